@@ -1,0 +1,14 @@
+#pragma once
+
+#include <chrono>
+
+// Time spans (media lengths, trim points, elapsed time) are kept to the microsecond.
+using Duration = std::chrono::microseconds;
+
+inline constexpr Duration secondsDuration(double seconds) {
+    return Duration(static_cast<long long>(seconds * 1'000'000.0));
+}
+
+inline constexpr double toSeconds(Duration duration) {
+    return static_cast<double>(duration.count()) / 1'000'000.0;
+}
