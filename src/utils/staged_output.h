@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Every output file is written through one of these: the engine writes to a hidden sibling
+// that keeps the extension (so encoders still pick the format from the name), and only a
+// complete file is moved to its final name. Whatever happens before commit() — an engine
+// failure, a cancellation, an exception — the partial file is removed when this goes away.
+class StagedOutput {
+public:
+    explicit StagedOutput(QString finalPath);
+    ~StagedOutput();
+
+    StagedOutput(const StagedOutput&) = delete;
+    StagedOutput& operator=(const StagedOutput&) = delete;
+
+    // Where the engine writes.
+    const QString& tempPath() const { return tempPath_; }
+    const QString& finalPath() const { return finalPath_; }
+
+    // Moves the finished file into place without ever replacing an existing file: should the
+    // planned name have been taken meanwhile, the next free name is used. Returns the path
+    // the file now has. Raises ConversionException when the file is missing or cannot be moved.
+    QString commit();
+
+    // Removes the partial file now (also done by the destructor).
+    void discard();
+
+private:
+    QString finalPath_;
+    QString tempPath_;
+    bool committed_ = false;
+};
