@@ -4,9 +4,29 @@
 #include <vips/vips8>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// Every test process, and every program a test starts, gets a home of its own: settings,
+// history, documents and caches never touch the real user's files.
+void useScratchHome(const QTemporaryDir& home) {
+    const QByteArray root = QFile::encodeName(home.path());
+    qputenv("HOME", root);
+    qputenv("XDG_CONFIG_HOME", root + "/.config");
+    qputenv("XDG_DATA_HOME", root + "/.local/share");
+    qputenv("XDG_CACHE_HOME", root + "/.cache");
+    qunsetenv("APPDATA");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir home;
+    useScratchHome(home);
     QCoreApplication::setOrganizationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication app(argc, argv);

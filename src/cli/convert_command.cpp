@@ -1,0 +1,106 @@
+#include "cli/convert_command.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
+
+#include "cli/usage_error.h"
+#include "utils/format_registry.h"
+
+ConvertCommand::ConvertCommand(ServiceRegistry& registry, Terminal& terminal, QObject* parent)
+    : QObject(parent), registry_(registry), terminal_(terminal) {}
+
+void ConvertCommand::start(const Arguments& arguments) {
+    if (!arguments.format && !arguments.presetId) {
+        throw UsageError(QStringLiteral("choose an output format with --to FORMAT or --preset ID"));
+    }
+    if (arguments.format && FormatRegistry::spec(FormatRegistry::canonicalId(*arguments.format)) ==
+                                nullptr) {
+        throw UsageError(QStringLiteral("unknown output format \"%1\"").arg(*arguments.format));
+    }
+    if (arguments.files.isEmpty()) {
+        throw UsageError(QStringLiteral("no files given"));
+    }
+
+    DraftNotifier& draft = registry_.draft();
+    draft.addPaths(arguments.files);
+    if (draft.state().notice) {
+        terminal_.err(*draft.state().notice);
+    }
+    if (!draft.state().hasFiles()) {
+        throw UsageError(QStringLiteral("none of the files can be converted"));
+    }
+    _chooseFormatAndOptions(arguments);
+    if (arguments.outputDirectory) {
+        _useOutputDirectory(*arguments.outputDirectory);
+    }
+
+    ConversionQueueNotifier& queue = registry_.queue();
+    reporter_ = std::make_unique<BatchReporter>(queue, terminal_);
+    queue.prepare(draft.state().files, draft.state().options, *draft.state().outputFormatId);
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, &ConvertCommand::_onRunEnded);
+    watcher->setFuture(queue.start());
+}
+
+void ConvertCommand::_chooseFormatAndOptions(const Arguments& arguments) {
+    DraftNotifier& draft = registry_.draft();
+    if (arguments.presetId) {
+        const auto preset = registry_.presets().findById(*arguments.presetId);
+        if (!preset) {
+            throw UsageError(QStringLiteral("unknown preset \"%1\"").arg(*arguments.presetId));
+        }
+        draft.applyPreset(*preset);
+    }
+    if (arguments.format) {
+        draft.setFormat(FormatRegistry::canonicalId(*arguments.format));
+    }
+    const ConversionDraft& state = draft.state();
+    if (!state.outputFormatId) {
+        throw UsageError(QStringLiteral("the preset names no output format; add --to FORMAT"));
+    }
+    if (!state.offeredFormatIds().contains(*state.outputFormatId)) {
+        throw UsageError(QStringLiteral("%1 files cannot be converted to %2 (offered: %3)")
+                             .arg(state.primaryFile()->formatLabel(),
+                                  FormatRegistry::spec(*state.outputFormatId)->label,
+                                  state.offeredFormatIds().join(QStringLiteral(", "))));
+    }
+    if (arguments.optionsJson) {
+        ConversionOptions options;
+        try {
+            options = ConversionOptions::fromJson(Json::parse(arguments.optionsJson->toStdString()));
+        } catch (const std::exception& error) {
+            throw UsageError(QStringLiteral("--options is not a valid option record: %1")
+                                 .arg(QString::fromUtf8(error.what())));
+        }
+        if (options.kind() != state.optionsFamily()) {
+            throw UsageError(QStringLiteral("--options holds %1 options, but this batch uses %2 options")
+                                 .arg(name(options.kind()), name(*state.optionsFamily())));
+        }
+        draft.setOptions(options);
+    }
+}
+
+void ConvertCommand::_useOutputDirectory(const QString& directory) {
+    const QString absolute = QFileInfo(directory).absoluteFilePath();
+    QDir().mkpath(absolute);
+    if (!FileService::isWritable(absolute)) {
+        throw UsageError(QStringLiteral("cannot write to the folder \"%1\"").arg(directory));
+    }
+    registry_.queue().setOutputDirectoryOverride(absolute);
+}
+
+void ConvertCommand::interrupt() {
+    interrupted_ = true;
+    registry_.queue().cancel();
+}
+
+void ConvertCommand::_onRunEnded() {
+    reporter_->printSummary();
+    const ConversionQueueState& state = registry_.queue().state();
+    if (interrupted_) {
+        Q_EMIT finished(130);
+    } else {
+        Q_EMIT finished(state.successCount() == state.total() ? 0 : 1);
+    }
+}

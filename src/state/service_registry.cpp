@@ -1,0 +1,100 @@
+#include "state/service_registry.h"
+
+#include "services/product_converters.h"
+
+namespace {
+
+template <typename T, typename Make>
+T& lazily(std::unique_ptr<T>& slot, Make make) {
+    if (!slot) {
+        slot = make();
+    }
+    return *slot;
+}
+
+}  // namespace
+
+ServiceRegistry::ServiceRegistry(Overrides overrides) : overrides_(std::move(overrides)) {}
+
+ServiceRegistry::~ServiceRegistry() {
+    // The queue first: it stops its run and waits for the worker before anything it uses goes.
+    queue_.reset();
+    draft_.reset();
+    worker_.reset();
+}
+
+PreferencesStore ServiceRegistry::_store() const {
+    return overrides_.preferencesFolder ? PreferencesStore(*overrides_.preferencesFolder)
+                                        : PreferencesStore();
+}
+
+LaunchService& ServiceRegistry::launchService() {
+    if (!overrides_.launchService) {
+        overrides_.launchService = std::make_shared<LaunchService>();
+    }
+    return *overrides_.launchService;
+}
+
+FileService& ServiceRegistry::fileService() {
+    return lazily(fileService_, [&] {
+        return std::make_unique<FileService>(overrides_.fileDialogs, overrides_.fileManager);
+    });
+}
+
+ShareService& ServiceRegistry::shareService() {
+    return lazily(shareService_,
+                  [&] { return std::make_unique<ShareService>(overrides_.desktopLauncher); });
+}
+
+SettingsService& ServiceRegistry::settingsService() {
+    return lazily(settingsService_, [&] { return std::make_unique<SettingsService>(_store()); });
+}
+
+PresetService& ServiceRegistry::presetService() {
+    return lazily(presetService_, [&] { return std::make_unique<PresetService>(_store()); });
+}
+
+HistoryService& ServiceRegistry::historyService() {
+    return lazily(historyService_, [&] { return std::make_unique<HistoryService>(_store()); });
+}
+
+ConversionWorker& ServiceRegistry::conversionWorker() {
+    return lazily(worker_, [] { return std::make_unique<ConversionWorker>(); });
+}
+
+ConverterService& ServiceRegistry::converterService() {
+    return lazily(converterService_, [&] {
+        auto service = std::make_unique<ConverterService>();
+        if (overrides_.registerConverters) {
+            overrides_.registerConverters(*service);
+        } else {
+            registerProductConverters(*service);
+        }
+        return service;
+    });
+}
+
+SettingsNotifier& ServiceRegistry::settings() {
+    return lazily(settings_, [&] { return std::make_unique<SettingsNotifier>(settingsService()); });
+}
+
+PresetNotifier& ServiceRegistry::presets() {
+    return lazily(presets_, [&] { return std::make_unique<PresetNotifier>(presetService()); });
+}
+
+HistoryNotifier& ServiceRegistry::history() {
+    return lazily(history_, [&] { return std::make_unique<HistoryNotifier>(historyService()); });
+}
+
+DraftNotifier& ServiceRegistry::draft() {
+    return lazily(draft_,
+                  [&] { return std::make_unique<DraftNotifier>(fileService(), settings()); });
+}
+
+ConversionQueueNotifier& ServiceRegistry::queue() {
+    return lazily(queue_, [&] {
+        return std::make_unique<ConversionQueueNotifier>(ConversionQueueNotifier::Dependencies{
+            fileService(), converterService(), settings(), history(), shareService(),
+            conversionWorker()});
+    });
+}

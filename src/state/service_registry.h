@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "services/conversion_worker.h"
+#include "services/converter_service.h"
+#include "services/file_service.h"
+#include "services/history_service.h"
+#include "services/launch_service.h"
+#include "services/platform/desktop_launcher.h"
+#include "services/platform/file_dialogs.h"
+#include "services/platform/file_manager.h"
+#include "services/platform/preferences_store.h"
+#include "services/preset_service.h"
+#include "services/settings_service.h"
+#include "services/share_service.h"
+#include "state/conversion_queue.h"
+#include "state/draft_notifier.h"
+#include "state/history_notifier.h"
+#include "state/preset_notifier.h"
+#include "state/settings_notifier.h"
+
+// Owns every service and state holder of one process. Each is made on first use and kept
+// until the registry goes. Lives on the UI thread.
+class ServiceRegistry {
+public:
+    // What a program or a test puts in place of the defaults. Anything left empty gets the
+    // desktop's own implementation.
+    struct Overrides {
+        std::shared_ptr<LaunchService> launchService;
+        QStringList startupPaths;
+        std::shared_ptr<FileDialogs> fileDialogs;
+        std::shared_ptr<FileManager> fileManager;
+        std::shared_ptr<DesktopLauncher> desktopLauncher;
+        std::optional<QString> preferencesFolder;
+        // Registers the converters; by default the product's own converters.
+        std::function<void(ConverterService&)> registerConverters;
+    };
+
+    explicit ServiceRegistry(Overrides overrides = {});
+    ~ServiceRegistry();
+
+    ServiceRegistry(const ServiceRegistry&) = delete;
+    ServiceRegistry& operator=(const ServiceRegistry&) = delete;
+
+    const QStringList& startupPaths() const { return overrides_.startupPaths; }
+
+    LaunchService& launchService();
+    FileService& fileService();
+    ShareService& shareService();
+    SettingsService& settingsService();
+    PresetService& presetService();
+    HistoryService& historyService();
+    ConverterService& converterService();
+    ConversionWorker& conversionWorker();
+
+    SettingsNotifier& settings();
+    PresetNotifier& presets();
+    HistoryNotifier& history();
+    DraftNotifier& draft();
+    ConversionQueueNotifier& queue();
+
+private:
+    PreferencesStore _store() const;
+
+    Overrides overrides_;
+    std::unique_ptr<ConversionWorker> worker_;
+    std::unique_ptr<FileService> fileService_;
+    std::unique_ptr<ShareService> shareService_;
+    std::unique_ptr<SettingsService> settingsService_;
+    std::unique_ptr<PresetService> presetService_;
+    std::unique_ptr<HistoryService> historyService_;
+    std::unique_ptr<ConverterService> converterService_;
+    std::unique_ptr<SettingsNotifier> settings_;
+    std::unique_ptr<PresetNotifier> presets_;
+    std::unique_ptr<HistoryNotifier> history_;
+    std::unique_ptr<DraftNotifier> draft_;
+    std::unique_ptr<ConversionQueueNotifier> queue_;
+};
