@@ -1,0 +1,313 @@
+#include "services/ocr/tesseract_engine.h"
+
+#include <glib.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <stdexcept>
+#include <vips/vips8>
+
+#include "services/ocr/hocr.h"
+#include "utils/conversion_exception.h"
+#include "utils/diagnostic_log.h"
+
+namespace {
+
+const QString noEngineText =
+    QStringLiteral("This build does not include the text recognition engine.");
+const QString notLoadedText = QStringLiteral("The text recognition engine could not be loaded.");
+const QString notAvailableText = QStringLiteral("Text recognition is not available in this build.");
+
+// Page segmentation mode 3: fully automatic, without orientation and script detection.
+constexpr int automaticPageSegmentation = 3;
+constexpr int bytesPerPixel = 4;
+
+std::runtime_error failure(const QString& text) {
+    return std::runtime_error(text.toStdString());
+}
+
+// The seven functions of Tesseract's C API that recognition needs, looked up by name in one
+// loaded library. A library without any of them is not one we can drive.
+class TessBinding {
+public:
+    explicit TessBinding(QLibrary& library)
+        : create_(resolve<Create>(library, "TessBaseAPICreate")),
+          init3_(resolve<Init3>(library, "TessBaseAPIInit3")),
+          setImage_(resolve<SetImage>(library, "TessBaseAPISetImage")),
+          setPageSegMode_(resolve<SetPageSegMode>(library, "TessBaseAPISetPageSegMode")),
+          getHocrText_(resolve<GetHocrText>(library, "TessBaseAPIGetHOCRText")),
+          delete_(resolve<Delete>(library, "TessBaseAPIDelete")),
+          deleteText_(resolve<DeleteText>(library, "TessDeleteText")) {}
+
+    // Recognises RGBA pixels (4 bytes per pixel, rows without padding) with the language data
+    // in `dataDirectory`, the "tessdata" folder itself, and returns the hOCR text.
+    QString hocrFor(const unsigned char* pixels, int width, int height,
+                    const QString& dataDirectory, const QString& language) const {
+        void* handle = create_();
+        if (handle == nullptr) {
+            throw OcrUnavailableException(QStringLiteral("The OCR engine could not start."));
+        }
+        // The handle is deleted on every way out, including the failures below.
+        const std::unique_ptr<void, Delete> handleGuard(handle, delete_);
+
+        const QByteArray dataPath = dataDirectory.toUtf8();
+        const QByteArray languageName = language.toUtf8();
+        if (init3_(handle, dataPath.constData(), languageName.constData()) != 0) {
+            throw OcrUnavailableException(
+                QStringLiteral("The OCR language data could not be loaded."),
+                QStringLiteral("Reinstall the app so the text recognition files are restored."));
+        }
+        setPageSegMode_(handle, automaticPageSegmentation);
+        setImage_(handle, pixels, width, height, bytesPerPixel, width * bytesPerPixel);
+
+        char* text = getHocrText_(handle, 0);
+        if (text == nullptr) {
+            return QString();
+        }
+        const std::unique_ptr<char, DeleteText> textGuard(text, deleteText_);
+        return QString::fromUtf8(text);
+    }
+
+private:
+    using Create = void* (*)();
+    using Init3 = int (*)(void*, const char*, const char*);
+    using SetImage = void (*)(void*, const unsigned char*, int, int, int, int);
+    using SetPageSegMode = void (*)(void*, int);
+    using GetHocrText = char* (*)(void*, int);
+    using Delete = void (*)(void*);
+    using DeleteText = void (*)(char*);
+
+    template <typename Function>
+    static Function resolve(QLibrary& library, const char* symbol) {
+        const auto function = reinterpret_cast<Function>(library.resolve(symbol));
+        if (function == nullptr) {
+            throw failure(QStringLiteral("%1 has no symbol %2")
+                              .arg(library.fileName(), QLatin1String(symbol)));
+        }
+        return function;
+    }
+
+    Create create_;
+    Init3 init3_;
+    SetImage setImage_;
+    SetPageSegMode setPageSegMode_;
+    GetHocrText getHocrText_;
+    Delete delete_;
+    DeleteText deleteText_;
+};
+
+// Decoded pixels in the layout Tesseract takes: red, green, blue, alpha, 8 bits each.
+struct RgbaPixels {
+    std::unique_ptr<void, decltype(&g_free)> bytes{nullptr, &g_free};
+    int width = 0;
+    int height = 0;
+};
+
+// Throws vips::VError when the bytes are not a picture libvips can read. The pixels are kept
+// as stored (no EXIF rotation), because the searchable PDF shows the stored picture and the
+// word boxes must fit it. Transparency is flattened onto white, as a viewer shows it:
+// Tesseract reads only the colour channels, and a transparent background is usually black
+// there, which would hide dark text.
+RgbaPixels decodeRgba(const QByteArray& bytes) {
+    vips::VImage image =
+        vips::VImage::new_from_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), "");
+    if (vips_colourspace_issupported(image.get_image())) {
+        image = image.colourspace(VIPS_INTERPRETATION_sRGB);
+    }
+    if (image.has_alpha()) {
+        image = image.flatten(
+            vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}));
+    }
+    if (image.format() != VIPS_FORMAT_UCHAR) {
+        image = image.cast(VIPS_FORMAT_UCHAR);
+    }
+    if (image.bands() < 3) {
+        const vips::VImage grey = image.extract_band(0);
+        image = vips::VImage::bandjoin({grey, grey, grey});
+    } else if (image.bands() > 3) {
+        image = image.extract_band(0, vips::VImage::option()->set("n", 3));
+    }
+    image = image.bandjoin_const({255});
+
+    RgbaPixels pixels;
+    size_t size = 0;
+    pixels.bytes.reset(image.write_to_memory(&size));
+    pixels.width = image.width();
+    pixels.height = image.height();
+    return pixels;
+}
+
+}  // namespace
+
+TesseractEngine::Locations TesseractEngine::Locations::standard() {
+    return Locations{.executableFolder = runningExecutableFolder(),
+                     .libraryNames = systemLibraryNames(),
+                     .dataDirectory = QString()};
+}
+
+TesseractEngine::TesseractEngine() : TesseractEngine(Locations::standard()) {}
+
+TesseractEngine::TesseractEngine(Locations locations) : locations_(std::move(locations)) {}
+
+bool TesseractEngine::isAvailable() {
+    // Holding the lock through the probe makes concurrent first callers wait for the one
+    // answer instead of loading the library several times.
+    const QMutexLocker lock(&mutex_);
+    if (!available_) {
+        unavailableReason_ = _probe();
+        available_ = !unavailableReason_.has_value();
+    }
+    return *available_;
+}
+
+std::optional<QString> TesseractEngine::unavailableReason() const {
+    const QMutexLocker lock(&mutex_);
+    return unavailableReason_;
+}
+
+OcrPage TesseractEngine::recognize(const QString& imagePath, const QString& language) {
+    if (!isAvailable()) {
+        throw OcrUnavailableException(unavailableReason().value_or(notAvailableText));
+    }
+    const OcrJob job{
+        .imagePath = imagePath,
+        .language = language,
+        .dataDirectory = locations_.dataDirectory.isEmpty()
+                             ? defaultDataDirectory(locations_.executableFolder)
+                             : locations_.dataDirectory,
+    };
+    const QString name = QFileInfo(imagePath).fileName();
+    try {
+        return _recognizeFile(job);
+    } catch (const OcrUnavailableException&) {
+        throw;
+    } catch (const std::exception& error) {
+        DiagnosticLog::writeFailure(QStringLiteral("OCR recognition failed for %1: %2")
+                                        .arg(imagePath, QString::fromUtf8(error.what())));
+    } catch (...) {
+        DiagnosticLog::writeFailure(
+            QStringLiteral("OCR recognition failed for %1: unknown error").arg(imagePath));
+    }
+    throw OcrUnavailableException(
+        QStringLiteral("Text recognition failed on %1.").arg(name),
+        QStringLiteral("The page may be damaged, or stored in a format the engine cannot read. "
+                       "Try converting the file to PNG first."));
+}
+
+QString TesseractEngine::defaultDataDirectory() {
+    return defaultDataDirectory(runningExecutableFolder());
+}
+
+QString TesseractEngine::defaultDataDirectory(const QString& executableFolder) {
+    const QString configured = qEnvironmentVariable("FERROWICK_TESSDATA");
+    if (!configured.isEmpty()) {
+        return configured;
+    }
+    if (!executableFolder.isEmpty()) {
+        const QString bundled = QDir(executableFolder).filePath(QStringLiteral("tessdata"));
+        if (QFileInfo(bundled).isDir()) {
+            return bundled;
+        }
+    }
+    // The system's own Tesseract data, where the distribution's language packages put it.
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (!prefix.isEmpty()) {
+        return prefix;
+    }
+    return QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
+}
+
+QString TesseractEngine::dataDirectoryFor(const QString& folder) {
+    if (QFileInfo(QDir::cleanPath(folder)).fileName() == QLatin1String("tessdata")) {
+        return folder;
+    }
+    return QDir(folder).filePath(QStringLiteral("tessdata"));
+}
+
+QString TesseractEngine::runningExecutableFolder() {
+    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (!executable.isEmpty()) {
+        return QFileInfo(executable).absolutePath();
+    }
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+QStringList TesseractEngine::systemLibraryNames() {
+    return {QStringLiteral("libtesseract.so.5"), QStringLiteral("libtesseract.so"),
+            QStringLiteral("libtesseract.dylib")};
+}
+
+std::optional<QString> TesseractEngine::_probe() const {
+    try {
+        const std::unique_ptr<QLibrary> library = _open();
+        if (!library) {
+            return noEngineText;
+        }
+        const TessBinding binding(*library);
+        return std::nullopt;
+    } catch (...) {
+        return notLoadedText;
+    }
+}
+
+std::unique_ptr<QLibrary> TesseractEngine::_open() const {
+    // A library shipped next to the program wins over the system's, so a bundled build is
+    // never replaced by whatever version the system happens to have.
+    const QString& folderPath = locations_.executableFolder;
+    if (!folderPath.isEmpty() && QFileInfo(folderPath).isDir()) {
+        const QFileInfoList entries = QDir(folderPath).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            const QString name = entry.fileName().toLower();
+            if (name.startsWith(QLatin1String("libtesseract")) &&
+                (name.endsWith(QLatin1String(".dll")) || name.contains(QLatin1String(".so")) ||
+                 name.endsWith(QLatin1String(".dylib")))) {
+                auto library = std::make_unique<QLibrary>(entry.absoluteFilePath());
+                if (!library->load()) {
+                    throw failure(library->errorString());
+                }
+                return library;
+            }
+        }
+    }
+    for (const QString& name : locations_.libraryNames) {
+        auto library = std::make_unique<QLibrary>(name);
+        if (library->load()) {
+            return library;
+        }
+    }
+    return nullptr;
+}
+
+OcrPage TesseractEngine::_recognizeFile(const OcrJob& job) const {
+    const std::unique_ptr<QLibrary> library = _open();
+    if (!library) {
+        throw OcrUnavailableException(noEngineText);
+    }
+    const TessBinding tess(*library);
+
+    QFile file(job.imagePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw failure(QStringLiteral("could not open the file: %1").arg(file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw failure(QStringLiteral("could not read the file: %1").arg(file.errorString()));
+    }
+
+    RgbaPixels pixels;
+    try {
+        pixels = decodeRgba(bytes);
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        throw OcrUnavailableException(QStringLiteral("%1 could not be read for text recognition.")
+                                          .arg(QFileInfo(job.imagePath).fileName()));
+    }
+
+    const QString hocr =
+        tess.hocrFor(static_cast<const unsigned char*>(pixels.bytes.get()), pixels.width,
+                     pixels.height, dataDirectoryFor(job.dataDirectory), job.language);
+    return Hocr::parse(hocr, pixels.width, pixels.height);
+}
