@@ -18,6 +18,9 @@ void ConvertCommand::start(const Arguments& arguments) {
                                 nullptr) {
         throw UsageError(QStringLiteral("unknown output format \"%1\"").arg(*arguments.format));
     }
+    if (arguments.presetId && !registry_.presets().findById(*arguments.presetId)) {
+        throw UsageError(QStringLiteral("unknown preset \"%1\"").arg(*arguments.presetId));
+    }
     if (arguments.files.isEmpty()) {
         throw UsageError(QStringLiteral("no files given"));
     }
@@ -46,11 +49,7 @@ void ConvertCommand::start(const Arguments& arguments) {
 void ConvertCommand::_chooseFormatAndOptions(const Arguments& arguments) {
     DraftNotifier& draft = registry_.draft();
     if (arguments.presetId) {
-        const auto preset = registry_.presets().findById(*arguments.presetId);
-        if (!preset) {
-            throw UsageError(QStringLiteral("unknown preset \"%1\"").arg(*arguments.presetId));
-        }
-        draft.applyPreset(*preset);
+        draft.applyPreset(*registry_.presets().findById(*arguments.presetId));
     }
     if (arguments.format) {
         draft.setFormat(FormatRegistry::canonicalId(*arguments.format));

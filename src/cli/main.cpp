@@ -11,6 +11,7 @@
 #include "cli/terminal.h"
 #include "cli/usage_error.h"
 #include "state/service_registry.h"
+#include "utils/process_environment.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int usageError(Terminal& terminal, const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessEnvironment::limitOpenMpThreads(argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "utils/process_environment.h"
+
 namespace {
 
 // Every test process, and every program a test starts, gets a home of its own: settings,
@@ -25,6 +27,7 @@ void useScratchHome(const QTemporaryDir& home) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessEnvironment::limitOpenMpThreads(argv);
     QTemporaryDir home;
     useScratchHome(home);
     QCoreApplication::setOrganizationName(QStringLiteral("Ferrowick"));
