@@ -146,11 +146,18 @@ QStringList streamArguments(const QString& outputId, const H264Encoder& encoder,
     } else {
         throw ConversionException(QStringLiteral("Video cannot be converted to this format."));
     }
-    if (const auto filter = scaleFilter(options)) {
-        arguments << QStringLiteral("-vf") << *filter;
-    }
+    // The frame rate is an fps filter rather than the "-r" output option: with "-r" the engine
+    // (5.1) pads the end with repeated frames, so 3 s at 10 fps came out 3.2 s long. It runs
+    // before the scaler, which then has fewer frames to scale.
+    QStringList filters;
     if (options.fps) {
-        arguments << QStringLiteral("-r") << QString::number(*options.fps);
+        filters << QStringLiteral("fps=%1").arg(*options.fps);
+    }
+    if (const auto filter = scaleFilter(options)) {
+        filters << *filter;
+    }
+    if (!filters.isEmpty()) {
+        arguments << QStringLiteral("-vf") << filters.join(QLatin1Char(','));
     }
     return arguments;
 }

@@ -50,9 +50,9 @@ int h264Kbps(const H264Encoder& encoder, const VideoOptions& options, int output
 // otherwise 40, 34, 29 or 24 from low to original.
 int webmCrf(const VideoOptions& options, const std::optional<VideoBitrateChoice>& target);
 
-// Codec, rate control and container settings of an MP4, MOV or WebM output, then the scale
-// filter and the frame rate. Raises ConversionException "Video cannot be converted to this
-// format." for other outputs.
+// Codec, rate control and container settings of an MP4, MOV or WebM output, then "-vf" with
+// the frame rate and the scale filter. Raises ConversionException "Video cannot be converted to
+// this format." for other outputs.
 QStringList streamArguments(const QString& outputId, const H264Encoder& encoder,
                             const VideoOptions& options, int outputHeight,
                             const std::optional<VideoBitrateChoice>& target);

@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include "utils/format_registry.h"
+#include "utils/helpers.h"
+
 namespace MediaClips {
 
 namespace {
@@ -132,6 +135,31 @@ std::optional<MediaInfo> probe(const QString& path) {
         }
     }
     return info;
+}
+
+ConversionRequest requestFor(const QString& inputPath, const QString& outputId,
+                             const ConversionOptions& options, const QString& outputFolder,
+                             const QString& tempFolder) {
+    ConversionRequest request;
+    const auto input = FileInfo::tryFromPath(inputPath);
+    EXPECT_TRUE(input.has_value()) << inputPath.toStdString();
+    if (input) {
+        request.input = *input;
+    }
+    const FormatSpec* spec = FormatRegistry::spec(outputId);
+    const QString extension = spec != nullptr ? spec->primaryExtension() : outputId;
+    request.outputFormatId = outputId;
+    request.options = options;
+    request.outputPath = QDir(outputFolder)
+                             .filePath(Helpers::splitExtension(request.input.name).first +
+                                       QLatin1Char('.') + extension);
+    request.tempDirectory = tempFolder;
+    return request;
+}
+
+QStringList folderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 CurrentDirectory::CurrentDirectory(const QString& path) : previous_(QDir::currentPath()) {

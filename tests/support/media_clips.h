@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "models/conversion_request.h"
+
 // Test clips made with the real engine (`ffmpeg -f lavfi`), and an independent look at the
 // files the converters write (`ffprobe`, run directly rather than through FfmpegService, so
 // a fault in the service cannot hide itself).
@@ -46,6 +48,16 @@ struct MediaInfo {
     qint64 audioBitRate = 0;
 };
 std::optional<MediaInfo> probe(const QString& path);
+
+// A request as the queue makes it for one input: the output is named after the input, in
+// `outputFolder`, with the output format's extension. Fails the calling test when the input
+// is not a file Ferrowick reads.
+ConversionRequest requestFor(const QString& inputPath, const QString& outputId,
+                             const ConversionOptions& options, const QString& outputFolder,
+                             const QString& tempFolder);
+
+// The names of everything in a folder, hidden files included.
+QStringList folderEntries(const QString& folder);
 
 // Makes `path` the working folder while it lives, so tests can hand over relative names.
 class CurrentDirectory {
