@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -244,6 +246,24 @@ TEST(FfmpegServiceRun, ProgressStaysAtMostPointNineNineBeforeSuccess) {
     ASSERT_FALSE(seen.speeds.empty());
     ASSERT_TRUE(seen.speeds.back().has_value());
     EXPECT_GT(*seen.speeds.back(), 0.0);
+}
+
+TEST(FfmpegServiceRun, RunsOnAPoolThreadWithoutAnEventLoop) {
+    // The conversion worker is a one-thread pool whose thread never runs an event loop.
+    QThreadPool worker;
+    worker.setMaxThreadCount(1);
+    FfmpegService ffmpeg;
+    std::vector<std::optional<double>> progress;
+    const FfmpegResult result =
+        QtConcurrent::run(&worker, [&] {
+            return ffmpeg.run({"-f", "lavfi", "-i", "sine=duration=1", "-f", "null", "-"},
+                              CancelToken(),
+                              [&](std::optional<double> p) { progress.push_back(p); },
+                              {.totalDuration = Duration(1s)});
+        }).result();
+    EXPECT_TRUE(result.success);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 1.0);
 }
 
 TEST(FfmpegServiceRun, FailedRunReturnsTheReasonAndWritesTheDiagnosticEntry) {
