@@ -29,9 +29,9 @@ namespace {
 constexpr double maxPagePixels = 6000;
 
 const QStringList& supportedOutputs() {
-    static const QStringList ids = {QStringLiteral("pdf"), QStringLiteral("docx"),
-                                    QStringLiteral("txt"), QStringLiteral("md"),
-                                    QStringLiteral("jpg"), QStringLiteral("png"),
+    static const QStringList ids = {QStringLiteral("pdf"),   QStringLiteral("docx"),
+                                    QStringLiteral("txt"),   QStringLiteral("md"),
+                                    QStringLiteral("jpg"),   QStringLiteral("png"),
                                     QStringLiteral("pdfocr")};
     return ids;
 }
@@ -61,7 +61,9 @@ QString numberedPagePath(const QString& outputPath, int k) {
 
 DocumentConverter::DocumentConverter(PdfOcrRoute* ocr) : ocr_(ocr) {}
 
-MediaKind DocumentConverter::kind() const { return MediaKind::document; }
+MediaKind DocumentConverter::kind() const {
+    return MediaKind::document;
+}
 
 bool DocumentConverter::supports(const QString& outputFormatId) const {
     return supportedOutputs().contains(outputFormatId);
@@ -127,8 +129,9 @@ QList<DocumentBlock> DocumentConverter::_readBlocks(const ConversionRequest& req
         return DocumentBlocks::fromPlainText(DocumentTextDecoder::decode(bytes));
     }
     const FormatSpec* spec = FormatRegistry::spec(inputId);
-    throw UnreadableInputException(QStringLiteral("%1 files are not supported yet.")
-                                       .arg(spec ? spec->label : request.input.extension.toUpper()));
+    throw UnreadableInputException(
+        QStringLiteral("%1 files are not supported yet.")
+            .arg(spec ? spec->label : request.input.extension.toUpper()));
 }
 
 ConversionResult DocumentConverter::_pdfToText(const ConversionRequest& request) const {
@@ -136,8 +139,9 @@ ConversionResult DocumentConverter::_pdfToText(const ConversionRequest& request)
     const QString text = PdfTextExtractor::extract(request.input.path);
     request.checkCancelled();
     if (text.trimmed().isEmpty()) {
-        throw ConversionException(QStringLiteral("No text could be extracted from this PDF."),
-                                  QStringLiteral("It is most likely a scan. Convert it to images instead."));
+        throw ConversionException(
+            QStringLiteral("No text could be extracted from this PDF."),
+            QStringLiteral("It is most likely a scan. Convert it to images instead."));
     }
     const QString output = request.outputFormatId == QLatin1StringView("md")
                                ? DocumentBlocks::toMarkdown(DocumentBlocks::fromPlainText(text))
@@ -166,9 +170,9 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
     const int pageCount = renderer.pageCount();
     const QList<int> pages = PageRange::pageIndices(pageCount, options.pageRange);
     if (pages.isEmpty()) {
-        throw ConversionException(
-            QStringLiteral("No pages matched the range \"%1\".").arg(options.pageRange.value_or(QString())),
-            QStringLiteral("This PDF has %1 page(s).").arg(pageCount));
+        throw ConversionException(QStringLiteral("No pages matched the range \"%1\".")
+                                      .arg(options.pageRange.value_or(QString())),
+                                  QStringLiteral("This PDF has %1 page(s).").arg(pageCount));
     }
 
     ConversionResult result;
@@ -185,8 +189,9 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
             pages.size() == 1 ? request.outputPath : numberedPagePath(request.outputPath, k);
         // Straight from the rendered pixels to the encoder: no intermediate PNG.
         StagedOutput output(planned);
-        PageImageEncoder::write(image, png ? PageImageEncoder::Format::png : PageImageEncoder::Format::jpeg,
-                                output.tempPath());
+        PageImageEncoder::write(
+            image, png ? PageImageEncoder::Format::png : PageImageEncoder::Format::jpeg,
+            output.tempPath());
         const QString written = output.commit();
         result.outputPaths.append(written);
         result.outputBytes += QFileInfo(written).size();
@@ -244,7 +249,11 @@ PdfWriter::FlowBlock DocumentConverter::_widgetFor(const DocumentBlock& block) {
     if (block.isHeading()) {
         const int level = *block.headingLevel;
         flow.bold = true;
-        flow.fontSize = level == 0 ? 26 : level == 1 ? 20 : level == 2 ? 17 : level == 3 ? 15 : 13.5;
+        flow.fontSize = level == 0   ? 26
+                        : level == 1 ? 20
+                        : level == 2 ? 17
+                        : level == 3 ? 15
+                                     : 13.5;
         flow.padding = level == 0 ? QMarginsF(0, 0, 0, 6) : QMarginsF(0, 14, 0, 6);
     } else if (block.isListItem) {
         flow.fontSize = 11;

@@ -28,7 +28,8 @@ public:
 
 private:
     void _assertReadable(const QString& path) const;
-    QList<DocumentBlock> _readBlocks(const ConversionRequest& request, const QString& inputId) const;
+    QList<DocumentBlock> _readBlocks(const ConversionRequest& request,
+                                     const QString& inputId) const;
     ConversionResult _pdfToText(const ConversionRequest& request) const;
     ConversionResult _pdfToImages(const ConversionRequest& request) const;
     ConversionResult _pdfToSearchablePdf(const ConversionRequest& request) const;

@@ -9,9 +9,15 @@ namespace {
 
 using Blocks = QList<DocumentBlock>;
 
-DocumentBlock paragraph(const QString& text) { return DocumentBlock::paragraph(text); }
-DocumentBlock heading(int level, const QString& text) { return DocumentBlock::heading(level, text); }
-DocumentBlock item(const QString& text) { return DocumentBlock::listItem(text); }
+DocumentBlock paragraph(const QString& text) {
+    return DocumentBlock::paragraph(text);
+}
+DocumentBlock heading(int level, const QString& text) {
+    return DocumentBlock::heading(level, text);
+}
+DocumentBlock item(const QString& text) {
+    return DocumentBlock::listItem(text);
+}
 
 struct MarkdownCase {
     const char* name;
@@ -19,7 +25,9 @@ struct MarkdownCase {
     Blocks expected;
 };
 
-void PrintTo(const MarkdownCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const MarkdownCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class FromMarkdown : public ::testing::TestWithParam<MarkdownCase> {};
 
@@ -30,9 +38,10 @@ TEST_P(FromMarkdown, ReadsBlocks) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FromMarkdown,
     ::testing::Values(
-        MarkdownCase{"HeadingParagraphAndListItems",
-                     "# Title\nSome text\nmore text\n\n- a\n2) b",
-                     {heading(1, "Title"), paragraph("Some text\nmore text"), item("a"), item("b")}},
+        MarkdownCase{
+            "HeadingParagraphAndListItems",
+            "# Title\nSome text\nmore text\n\n- a\n2) b",
+            {heading(1, "Title"), paragraph("Some text\nmore text"), item("a"), item("b")}},
         MarkdownCase{"SevenHashesAreAParagraph", "####### deep", {paragraph("####### deep")}},
         MarkdownCase{"HashWithoutSpaceIsAParagraph", "#NoSpace", {paragraph("#NoSpace")}},
         MarkdownCase{"SixLevelsAndTrailingHashesStay", "###### Six ##", {heading(6, "Six ##")}},
@@ -52,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         MarkdownCase{"LeadingSpaceOfFirstLineStays",
                      "   indented\nnext  \r\n",
                      {paragraph("   indented\nnext")}},
-        MarkdownCase{"SpacesAfterHashesAreNotText", "#   Spaced title",
-                     {heading(1, "Spaced title")}}),
+        MarkdownCase{
+            "SpacesAfterHashesAreNotText", "#   Spaced title", {heading(1, "Spaced title")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FromPlainText, SplitsAtBlankLinesAndKeepsSingleBreaks) {
@@ -71,7 +80,9 @@ struct WriteCase {
     QString plainText;
 };
 
-void PrintTo(const WriteCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const WriteCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class WriteText : public ::testing::TestWithParam<WriteCase> {};
 
@@ -82,26 +93,27 @@ TEST_P(WriteText, MarkdownAndPlainText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WriteText,
-    ::testing::Values(
-        WriteCase{"Empty", {}, "", ""},
-        WriteCase{"TitleListParagraph",
-                  {heading(0, "Report"), item(" x "), paragraph("Body")},
-                  "# Report\n\n- x\nBody",
-                  "Report\n\nx\n\nBody"},
-        WriteCase{"LevelNineClampsToSix", {heading(9, "Deep")}, "###### Deep", "Deep"},
-        WriteCase{"EmptyBlocksDropFromPlainText",
-                  {heading(2, "A"), paragraph("   "), item("B")},
-                  "## A\n\n\n\n- B",
-                  "A\n\nB"},
-        WriteCase{"ConsecutiveItemsFormOneList",
-                  {item("one"), item("two"), paragraph("after")},
-                  "- one\n- two\nafter",
-                  "one\n\ntwo\n\nafter"}),
+    ::testing::Values(WriteCase{"Empty", {}, "", ""},
+                      WriteCase{"TitleListParagraph",
+                                {heading(0, "Report"), item(" x "), paragraph("Body")},
+                                "# Report\n\n- x\nBody",
+                                "Report\n\nx\n\nBody"},
+                      WriteCase{
+                          "LevelNineClampsToSix", {heading(9, "Deep")}, "###### Deep", "Deep"},
+                      WriteCase{"EmptyBlocksDropFromPlainText",
+                                {heading(2, "A"), paragraph("   "), item("B")},
+                                "## A\n\n\n\n- B",
+                                "A\n\nB"},
+                      WriteCase{"ConsecutiveItemsFormOneList",
+                                {item("one"), item("two"), paragraph("after")},
+                                "- one\n- two\nafter",
+                                "one\n\ntwo\n\nafter"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocumentBlocks, MarkdownRoundTripKeepsStructure) {
-    const Blocks blocks = {heading(1, "Intro"), paragraph("First line\nsecond line"), item("a"),
-                           item("b"), heading(3, "End"), paragraph("Bye")};
+    const Blocks blocks = {heading(1, "Intro"), paragraph("First line\nsecond line"),
+                           item("a"),           item("b"),
+                           heading(3, "End"),   paragraph("Bye")};
     EXPECT_EQ(DocumentBlocks::fromMarkdown(DocumentBlocks::toMarkdown(blocks)), blocks);
 }
 

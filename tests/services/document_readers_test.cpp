@@ -14,17 +14,21 @@ struct RtfCase {
     QString text;
 };
 
-void PrintTo(const RtfCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const RtfCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class RtfToText : public ::testing::TestWithParam<RtfCase> {};
 
-TEST_P(RtfToText, KeepsTextAndBreaks) { EXPECT_EQ(RtfReader::toText(GetParam().source), GetParam().text); }
+TEST_P(RtfToText, KeepsTextAndBreaks) {
+    EXPECT_EQ(RtfReader::toText(GetParam().source), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RtfToText,
     ::testing::Values(
-        RtfCase{"ColourTableSkipped", R"({\rtf1\ansi{\colortbl;\red0\green0\blue0;}Hello\par World})",
-                "Hello\nWorld"},
+        RtfCase{"ColourTableSkipped",
+                R"({\rtf1\ansi{\colortbl;\red0\green0\blue0;}Hello\par World})", "Hello\nWorld"},
         RtfCase{"HexEscapeIsLatin1", R"(caf\'e9)", QStringLiteral("caf\u00e9")},
         RtfCase{"UnicodeSkipsItsFallback", R"(\u8212?)", QStringLiteral("\u2014")},
         RtfCase{"HexFallbackSkippedWhole", R"(\u8212\'97x)", QStringLiteral("\u2014x")},
@@ -35,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"UnlistedDestinationKept", R"({\*\bkmkstart x}y)", "xy"},
         RtfCase{"HeaderWithNestedPictureSkipped", R"({\header{\pict 01}AB}CD)", "CD"},
         RtfCase{"HeaderLeftIsAlsoSkipped", R"({\headerl left}body)", "body"},
-        RtfCase{"SpecialCharacters",
-                R"(\lquote a\rquote  \ldblquote b\rdblquote \emdash\endash)",
+        RtfCase{"SpecialCharacters", R"(\lquote a\rquote  \ldblquote b\rdblquote \emdash\endash)",
                 QStringLiteral("\u2018a\u2019 \u201Cb\u201D\u2014\u2013")},
         RtfCase{"TabsAndOptionalHyphen", R"(a\tab b\-c\_d)", "a\tbc-d"},
         RtfCase{"ManyParagraphBreaksCollapse", R"(a \par\par\par\par b)", "a\n\nb"},
@@ -63,12 +66,14 @@ QByteArray utf16le(const QString& text) {
 
 TEST(LegacyDocReader, ReadsSixteenBitRunsOfTwentyFourOrMore) {
     const QByteArray binary("\x00\x00\x01\x00\xFF\xFF\x00\x00", 8);
-    const QByteArray bytes = binary + utf16le(QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.")) +
-                             binary + utf16le(QStringLiteral("short run")) + binary +
-                             utf16le(QStringLiteral("  The second paragraph of text is here.  ")) + binary;
-    EXPECT_EQ(LegacyDocReader::toText(bytes),
-              QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.\n\nThe second paragraph of "
-                             "text is here."));
+    const QByteArray bytes =
+        binary + utf16le(QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.")) +
+        binary + utf16le(QStringLiteral("short run")) + binary +
+        utf16le(QStringLiteral("  The second paragraph of text is here.  ")) + binary;
+    EXPECT_EQ(
+        LegacyDocReader::toText(bytes),
+        QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.\n\nThe second paragraph of "
+                       "text is here."));
 }
 
 TEST(LegacyDocReader, TakesSingleByteRunsWhenThereAreMore) {
@@ -100,7 +105,9 @@ struct DecodeCase {
     QString text;
 };
 
-void PrintTo(const DecodeCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const DecodeCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class DecodeText : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -110,13 +117,15 @@ TEST_P(DecodeText, Utf8OrLatin1) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeText,
-    ::testing::Values(
-        DecodeCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBFhello", "hello"},
-        DecodeCase{"OnlyTheFirstMarkIsSkipped", "\xEF\xBB\xBF\xEF\xBB\xBFx", QStringLiteral("\uFEFFx")},
-        DecodeCase{"Utf8", "caf\xC3\xA9", QStringLiteral("caf\u00e9")},
-        DecodeCase{"InvalidUtf8IsLatin1", "caf\xE9s", QStringLiteral("caf\u00e9s")},
-        DecodeCase{"MarkSkippedBeforeLatin1", "\xEF\xBB\xBF\xE9t\xE9", QStringLiteral("\u00e9t\u00e9")},
-        DecodeCase{"Utf16MarkIsNotRecognised", QByteArray("\xFF\xFEh\x00", 4), QStringLiteral("\u00ff\u00feh") + QChar(0)}),
+    ::testing::Values(DecodeCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBFhello", "hello"},
+                      DecodeCase{"OnlyTheFirstMarkIsSkipped", "\xEF\xBB\xBF\xEF\xBB\xBFx",
+                                 QStringLiteral("\uFEFFx")},
+                      DecodeCase{"Utf8", "caf\xC3\xA9", QStringLiteral("caf\u00e9")},
+                      DecodeCase{"InvalidUtf8IsLatin1", "caf\xE9s", QStringLiteral("caf\u00e9s")},
+                      DecodeCase{"MarkSkippedBeforeLatin1", "\xEF\xBB\xBF\xE9t\xE9",
+                                 QStringLiteral("\u00e9t\u00e9")},
+                      DecodeCase{"Utf16MarkIsNotRecognised", QByteArray("\xFF\xFEh\x00", 4),
+                                 QStringLiteral("\u00ff\u00feh") + QChar(0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

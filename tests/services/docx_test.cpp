@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
+#include "services/document/document_format_error.h"
 #include "services/document/docx_reader.h"
 #include "services/document/docx_writer.h"
-#include "services/document/document_format_error.h"
 #include "support/document_test_support.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
@@ -15,9 +15,15 @@ namespace {
 using Blocks = QList<DocumentBlock>;
 using namespace DocumentTestSupport;
 
-DocumentBlock paragraph(const QString& text) { return DocumentBlock::paragraph(text); }
-DocumentBlock heading(int level, const QString& text) { return DocumentBlock::heading(level, text); }
-DocumentBlock item(const QString& text) { return DocumentBlock::listItem(text); }
+DocumentBlock paragraph(const QString& text) {
+    return DocumentBlock::paragraph(text);
+}
+DocumentBlock heading(int level, const QString& text) {
+    return DocumentBlock::heading(level, text);
+}
+DocumentBlock item(const QString& text) {
+    return DocumentBlock::listItem(text);
+}
 
 const char* const wordNamespaces =
     R"(xmlns:wpc="http://schemas.microsoft.com/office/word/2010/wordprocessingCanvas" )"
@@ -57,7 +63,8 @@ QByteArray wordProcessorDocumentXml() {
 <w:p><w:r><w:t>Caf&#233; &amp; Stra&#223;e, &#x3A9;mega</w:t></w:r><w:r><w:cr/><w:t><![CDATA[<raw>]]></w:t></w:r></w:p>
 <w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/><w:cols w:space="708"/></w:sectPr>)");
     return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document %1><w:body>%2</w:body></w:document>")
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
+               "%1><w:body>%2</w:body></w:document>")
         .arg(QString::fromLatin1(wordNamespaces), body)
         .toUtf8();
 }
@@ -106,16 +113,20 @@ TEST(DocxReader, ReadsWhatAWordProcessorWrites) {
         heading(3, "Shouting"),
         paragraph(QStringLiteral("Caf\u00e9 & Stra\u00dfe, \u03A9mega\n<raw>")),
     };
-    EXPECT_EQ(DocxReader::readParagraphs(wordProcessorPackage(wordProcessorDocumentXml())), expected);
+    EXPECT_EQ(DocxReader::readParagraphs(wordProcessorPackage(wordProcessorDocumentXml())),
+              expected);
 }
 
 TEST(DocxReader, AnotherNamespacePrefixYieldsNoBlocks) {
-    const QByteArray xml = R"(<?xml version="1.0"?><x:document xmlns:x="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><x:body><x:p><x:r><x:t>Hidden</x:t></x:r></x:p></x:body></x:document>)";
+    const QByteArray xml =
+        R"(<?xml version="1.0"?><x:document xmlns:x="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><x:body><x:p><x:r><x:t>Hidden</x:t></x:r></x:p></x:body></x:document>)";
     EXPECT_TRUE(DocxReader::readParagraphs(zipArchive({{"word/document.xml", xml}})).isEmpty());
 }
 
 TEST(DocxReader, MalformedUtf8IsReplacedNotFatal) {
-    const QByteArray xml = "<w:document xmlns:w=\"x\"><w:body><w:p><w:r><w:t>bad \xFF byte</w:t></w:r></w:p></w:body></w:document>";
+    const QByteArray xml =
+        "<w:document xmlns:w=\"x\"><w:body><w:p><w:r><w:t>bad \xFF "
+        "byte</w:t></w:r></w:p></w:body></w:document>";
     EXPECT_EQ(DocxReader::readParagraphs(zipArchive({{"word/document.xml", xml}})),
               Blocks{paragraph(QStringLiteral("bad \uFFFD byte"))});
 }
@@ -123,12 +134,13 @@ TEST(DocxReader, MalformedUtf8IsReplacedNotFatal) {
 TEST(DocxReader, ExternalEntitiesAreNeverResolved) {
     TempFolder folder;
     const QString secret = folder.write("secret.txt", "TOP SECRET");
-    const QByteArray xml = QStringLiteral(
-                               "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file://%1\">]>"
-                               "<w:document xmlns:w=\"x\"><w:body><w:p><w:r><w:t>a&x;b</w:t></w:r></w:p>"
-                               "</w:body></w:document>")
-                               .arg(secret)
-                               .toUtf8();
+    const QByteArray xml =
+        QStringLiteral(
+            "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file://%1\">]>"
+            "<w:document xmlns:w=\"x\"><w:body><w:p><w:r><w:t>a&x;b</w:t></w:r></w:p>"
+            "</w:body></w:document>")
+            .arg(secret)
+            .toUtf8();
     const Blocks blocks = DocxReader::readParagraphs(zipArchive({{"word/document.xml", xml}}));
     ASSERT_EQ(blocks.size(), 1);
     EXPECT_FALSE(blocks[0].text.contains("SECRET"));
@@ -140,7 +152,9 @@ struct FailureCase {
     QString message;
 };
 
-void PrintTo(const FailureCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const FailureCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class DocxReaderFormatErrors : public ::testing::TestWithParam<FailureCase> {};
 
@@ -156,17 +170,19 @@ TEST_P(DocxReaderFormatErrors, ReadAsWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DocxReaderFormatErrors,
-    ::testing::Values(
-        FailureCase{"NoDocumentPart", zipArchive({{"word/other.xml", "<x/>"}}),
-                    "This file has no word/document.xml part."},
-        FailureCase{"NotAZip", "This is plain text, not a Word document at all.", "Not a zip archive"},
-        FailureCase{"MalformedXml",
-                    zipArchive({{"word/document.xml", "<w:document><w:body><w:p></w:body></w:document>"}}),
-                    "Start-end tags mismatch (word/document.xml, at byte 27)"},
-        FailureCase{"DamagedEntry",
-                    // A Deflate entry whose data are not Deflate: libzip cannot deliver it.
-                    handMadeZip("word/document.xml", QByteArray(64, '\xFF'), 100),
-                    "The document part could not be read."}),
+    ::testing::Values(FailureCase{"NoDocumentPart", zipArchive({{"word/other.xml", "<x/>"}}),
+                                  "This file has no word/document.xml part."},
+                      FailureCase{"NotAZip", "This is plain text, not a Word document at all.",
+                                  "Not a zip archive"},
+                      FailureCase{"MalformedXml",
+                                  zipArchive({{"word/document.xml",
+                                               "<w:document><w:body><w:p></w:body></w:document>"}}),
+                                  "Start-end tags mismatch (word/document.xml, at byte 27)"},
+                      FailureCase{
+                          "DamagedEntry",
+                          // A Deflate entry whose data are not Deflate: libzip cannot deliver it.
+                          handMadeZip("word/document.xml", QByteArray(64, '\xFF'), 100),
+                          "The document part could not be read."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 void expectConversionFailure(const QByteArray& bytes, const QString& message) {
@@ -182,10 +198,11 @@ void expectConversionFailure(const QByteArray& bytes, const QString& message) {
 
 TEST(DocxReader, StopsADocumentPartThatInflatesBeyondTheLimit) {
     // The headers claim 1,000 bytes; the data inflate to 257 MiB of zeros.
-    const QByteArray zlib = zlibOfZeros(qint64(257) << 20);
+    const QByteArray zlib = zlibBomb();
     const QByteArray raw = zlib.mid(2, zlib.size() - 6);  // strip the zlib header and checksum
-    expectConversionFailure(handMadeZip("word/document.xml", raw, 1000),
-                            "This Word document is too large to read: its text expands beyond 256 MB.");
+    expectConversionFailure(
+        handMadeZip("word/document.xml", raw, 1000),
+        "This Word document is too large to read: its text expands beyond 256 MB.");
 }
 
 TEST(DocxReader, RefusesMoreThanTenThousandEntries) {
@@ -241,27 +258,35 @@ TEST(DocxWriter, WritesExactlyTheFivePartsInOrder) {
     EXPECT_EQ(zipEntryNames(package),
               (QStringList{"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels",
                            "word/styles.xml", "word/document.xml"}));
-    EXPECT_EQ(part(package, "_rels/.rels"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">\n"
-              "  <Relationship Id=\"rId1\" "
-              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-              "Target=\"word/document.xml\"/>\n"
-              "</Relationships>");
-    EXPECT_EQ(part(package, "word/_rels/document.xml.rels"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">\n"
-              "  <Relationship Id=\"rId1\" "
-              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-              "Target=\"styles.xml\"/>\n"
-              "</Relationships>");
+    EXPECT_EQ(
+        part(package, "_rels/.rels"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">\n"
+        "  <Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+        "officeDocument\" "
+        "Target=\"word/document.xml\"/>\n"
+        "</Relationships>");
+    EXPECT_EQ(
+        part(package, "word/_rels/document.xml.rels"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">\n"
+        "  <Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/>\n"
+        "</Relationships>");
     EXPECT_EQ(part(package, "[Content_Types].xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
               "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">\n"
-              "  <Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>\n"
+              "  <Default Extension=\"rels\" "
+              "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>\n"
               "  <Default Extension=\"xml\" ContentType=\"application/xml\"/>\n"
-              "  <Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>\n"
-              "  <Override PartName=\"/word/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>\n"
+              "  <Override PartName=\"/word/document.xml\" "
+              "ContentType=\"application/"
+              "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>\n"
+              "  <Override PartName=\"/word/styles.xml\" "
+              "ContentType=\"application/"
+              "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>\n"
               "</Types>");
 }
 
@@ -289,31 +314,33 @@ TEST(DocxWriter, StyleSheetHasTitleAndSixHeadings) {
         "  </w:style>\n";
     const int sizes[] = {36, 30, 26, 24, 23, 22};
     for (int n = 1; n <= 6; ++n) {
-        expected += QStringLiteral(
-                        "  <w:style w:type=\"paragraph\" w:styleId=\"Heading%1\">\n"
-                        "    <w:name w:val=\"heading %1\"/>\n"
-                        "    <w:basedOn w:val=\"Normal\"/>\n"
-                        "    <w:pPr><w:keepNext/><w:spacing w:before=\"280\" w:after=\"120\"/></w:pPr>\n"
-                        "    <w:rPr><w:b/><w:sz w:val=\"%2\"/></w:rPr>\n"
-                        "  </w:style>\n")
-                        .arg(n)
-                        .arg(sizes[n - 1]);
+        expected +=
+            QStringLiteral(
+                "  <w:style w:type=\"paragraph\" w:styleId=\"Heading%1\">\n"
+                "    <w:name w:val=\"heading %1\"/>\n"
+                "    <w:basedOn w:val=\"Normal\"/>\n"
+                "    <w:pPr><w:keepNext/><w:spacing w:before=\"280\" w:after=\"120\"/></w:pPr>\n"
+                "    <w:rPr><w:b/><w:sz w:val=\"%2\"/></w:rPr>\n"
+                "  </w:style>\n")
+                .arg(n)
+                .arg(sizes[n - 1]);
     }
     expected += "</w:styles>";
     EXPECT_EQ(styles, expected);
 }
 
 TEST(DocxWriter, EmptyDocumentHoldsOnlyTheSectionProperties) {
-    EXPECT_EQ(part(DocxWriter::write({}), "word/document.xml"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-              "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">\n"
-              "  <w:body>\n"
-              "    <w:sectPr>\n"
-              "      <w:pgSz w:w=\"11906\" w:h=\"16838\"/>\n"
-              "      <w:pgMar w:top=\"1418\" w:right=\"1418\" w:bottom=\"1418\" w:left=\"1418\"/>\n"
-              "    </w:sectPr>\n"
-              "  </w:body>\n"
-              "</w:document>");
+    EXPECT_EQ(
+        part(DocxWriter::write({}), "word/document.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">\n"
+        "  <w:body>\n"
+        "    <w:sectPr>\n"
+        "      <w:pgSz w:w=\"11906\" w:h=\"16838\"/>\n"
+        "      <w:pgMar w:top=\"1418\" w:right=\"1418\" w:bottom=\"1418\" w:left=\"1418\"/>\n"
+        "    </w:sectPr>\n"
+        "  </w:body>\n"
+        "</w:document>");
 }
 
 struct ParagraphCase {
@@ -322,7 +349,9 @@ struct ParagraphCase {
     QString line;
 };
 
-void PrintTo(const ParagraphCase& value, std::ostream* out) { *out << value.name; }
+void PrintTo(const ParagraphCase& value, std::ostream* out) {
+    *out << value.name;
+}
 
 class DocxParagraphs : public ::testing::TestWithParam<ParagraphCase> {};
 
@@ -334,49 +363,66 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DocxParagraphs,
     ::testing::Values(
         ParagraphCase{"ListItemWithBreak", item("one\ntwo"),
-                      QStringLiteral("    <w:p><w:r><w:t xml:space=\"preserve\">\u2022 one</w:t></w:r><w:r><w:br/></w:r><w:r><w:t xml:space=\"preserve\">two</w:t></w:r></w:p>")},
+                      QStringLiteral("    <w:p><w:r><w:t xml:space=\"preserve\">\u2022 "
+                                     "one</w:t></w:r><w:r><w:br/></w:r><w:r><w:t "
+                                     "xml:space=\"preserve\">two</w:t></w:r></w:p>")},
         ParagraphCase{"Title", heading(0, "T"),
-                      "    <w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr><w:r><w:t xml:space=\"preserve\">T</w:t></w:r></w:p>"},
+                      "    <w:p><w:pPr><w:pStyle w:val=\"Title\"/></w:pPr><w:r><w:t "
+                      "xml:space=\"preserve\">T</w:t></w:r></w:p>"},
         ParagraphCase{"LevelEightClamps", heading(8, "H"),
-                      "    <w:p><w:pPr><w:pStyle w:val=\"Heading6\"/></w:pPr><w:r><w:t xml:space=\"preserve\">H</w:t></w:r></w:p>"},
+                      "    <w:p><w:pPr><w:pStyle w:val=\"Heading6\"/></w:pPr><w:r><w:t "
+                      "xml:space=\"preserve\">H</w:t></w:r></w:p>"},
         ParagraphCase{"ParagraphWithoutProperties", paragraph("p"),
                       "    <w:p><w:r><w:t xml:space=\"preserve\">p</w:t></w:r></w:p>"},
-        ParagraphCase{"HeadingAndListItem", DocumentBlock{"h", 2, true},
-                      QStringLiteral("    <w:p><w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr><w:r><w:t xml:space=\"preserve\">\u2022 h</w:t></w:r></w:p>")},
+        ParagraphCase{
+            "HeadingAndListItem", DocumentBlock{"h", 2, true},
+            QStringLiteral("    <w:p><w:pPr><w:pStyle w:val=\"Heading2\"/></w:pPr><w:r><w:t "
+                           "xml:space=\"preserve\">\u2022 h</w:t></w:r></w:p>")},
         ParagraphCase{"Escaped", paragraph("a<b & \"c\" 'd' >"),
-                      "    <w:p><w:r><w:t xml:space=\"preserve\">a&lt;b &amp; &quot;c&quot; &apos;d&apos; &gt;</w:t></w:r></w:p>"},
-        ParagraphCase{"CharactersXmlForbidsAreDropped",
-                      paragraph(QStringLiteral("a") + QChar(0) + QChar(0xFFFE) + QChar(0xD800) +
-                                QStringLiteral("b\t\r\U0001F600")),
-                      QStringLiteral("    <w:p><w:r><w:t xml:space=\"preserve\">ab\t\r\U0001F600</w:t></w:r></w:p>")}),
+                      "    <w:p><w:r><w:t xml:space=\"preserve\">a&lt;b &amp; &quot;c&quot; "
+                      "&apos;d&apos; &gt;</w:t></w:r></w:p>"},
+        ParagraphCase{
+            "CharactersXmlForbidsAreDropped",
+            paragraph(QStringLiteral("a") + QChar(0) + QChar(0xFFFE) + QChar(0xD800) +
+                      QStringLiteral("b\t\r\U0001F600")),
+            QStringLiteral(
+                "    <w:p><w:r><w:t xml:space=\"preserve\">ab\t\r\U0001F600</w:t></w:r></w:p>")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DocxWriter, PackagePassesUnzipAndEveryPartIsWellFormed) {
     TempFolder folder;
-    const Blocks blocks = {heading(0, "Title & more"), paragraph(QStringLiteral("Gr\u00fc\u00dfe <b>")),
-                           item("x"), paragraph(QStringLiteral("\u03B1\u03B2\u03B3 \u0436"))};
+    const Blocks blocks = {heading(0, "Title & more"),
+                           paragraph(QStringLiteral("Gr\u00fc\u00dfe <b>")), item("x"),
+                           paragraph(QStringLiteral("\u03B1\u03B2\u03B3 \u0436"))};
     const QString path = folder.write("out.docx", DocxWriter::write(blocks));
     const ToolRun test = run("unzip", {"-t", path});
     EXPECT_EQ(test.exitCode, 0) << test.out.toStdString();
     EXPECT_TRUE(test.out.contains("No errors detected")) << test.out.toStdString();
     const ToolRun listing = run("unzip", {"-Z", path});
-    EXPECT_EQ(QString::fromUtf8(listing.out).count(QRegularExpression("^-rw-r--r--", QRegularExpression::MultilineOption)), 5)
+    EXPECT_EQ(QString::fromUtf8(listing.out)
+                  .count(QRegularExpression("^-rw-r--r--", QRegularExpression::MultilineOption)),
+              5)
         << listing.out.toStdString();
 
     const QByteArray package = DocxWriter::write(blocks);
     for (const QString& name : zipEntryNames(package)) {
-        const QString file = folder.write("parts/" + QString(name).replace('/', '_'), zipEntry(package, name));
+        const QString file =
+            folder.write("parts/" + QString(name).replace('/', '_'), zipEntry(package, name));
         const ToolRun lint = run("xmllint", {"--noout", "--nonet", file});
         EXPECT_EQ(lint.exitCode, 0) << name.toStdString() << ": " << lint.err.toStdString();
     }
 }
 
 TEST(DocxWriter, ReadingBackGivesTheSameTexts) {
-    const Blocks written = {heading(0, "Report"), heading(2, "Part"), heading(7, "Deep"),
-                            paragraph("Line one\nLine two"), item("point"),
-                            paragraph(QStringLiteral("\tTabbed & <escaped> \"text\" \u0416"))};
-    const Blocks expected = {heading(0, "Report"), heading(2, "Part"), heading(6, "Deep"),
-                             paragraph("Line one\nLine two"), paragraph(QStringLiteral("\u2022 point")),
+    const Blocks written = {
+        heading(0, "Report"), heading(2, "Part"),
+        heading(7, "Deep"),   paragraph("Line one\nLine two"),
+        item("point"),        paragraph(QStringLiteral("\tTabbed & <escaped> \"text\" \u0416"))};
+    const Blocks expected = {heading(0, "Report"),
+                             heading(2, "Part"),
+                             heading(6, "Deep"),
+                             paragraph("Line one\nLine two"),
+                             paragraph(QStringLiteral("\u2022 point")),
                              paragraph(QStringLiteral("\tTabbed & <escaped> \"text\" \u0416"))};
     EXPECT_EQ(DocxReader::readParagraphs(DocxWriter::write(written)), expected);
 }

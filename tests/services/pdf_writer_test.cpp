@@ -1,11 +1,11 @@
 #include "services/pdf/pdf_writer.h"
 
 #include <gtest/gtest.h>
-#include <vips/vips8>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <vips/vips8>
 
 #include "services/pdf/pdf_page_renderer.h"
 #include "support/document_test_support.h"
@@ -40,8 +40,9 @@ vips::VImage quadrants(int width, int height) {
     const VImage yellow = red * std::vector<double>{0, 0, 0} + std::vector<double>{255, 255, 0};
     const VImage top = right.ifthenelse(green, red);
     const VImage low = right.ifthenelse(yellow, blue);
-    return bottom.ifthenelse(low, top).cast(VIPS_FORMAT_UCHAR).copy(
-        VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    return bottom.ifthenelse(low, top)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 }
 
 QByteArray jpegWithOrientation(const vips::VImage& image, int orientation) {
@@ -56,8 +57,10 @@ QString colourName(int r, int g, int b) {
         const char* name;
         int r, g, b;
     };
-    static const Named colours[] = {{"red", 255, 0, 0},     {"green", 0, 255, 0},
-                                    {"blue", 0, 0, 255},    {"yellow", 255, 255, 0},
+    static const Named colours[] = {{"red", 255, 0, 0},
+                                    {"green", 0, 255, 0},
+                                    {"blue", 0, 0, 255},
+                                    {"yellow", 255, 255, 0},
                                     {"white", 255, 255, 255}};
     const Named* best = nullptr;
     int bestDistance = 0;
@@ -73,12 +76,14 @@ QString colourName(int r, int g, int b) {
 }
 
 QString colourAt(const QImage& image, double fx, double fy) {
-    const QColor c = image.pixelColor(int(fx * (image.width() - 1)), int(fy * (image.height() - 1)));
+    const QColor c =
+        image.pixelColor(int(fx * (image.width() - 1)), int(fy * (image.height() - 1)));
     return colourName(c.red(), c.green(), c.blue());
 }
 
 QString colourAt(const vips::VImage& image, double fx, double fy) {
-    const std::vector<double> p = image.getpoint(int(fx * (image.width() - 1)), int(fy * (image.height() - 1)));
+    const std::vector<double> p =
+        image.getpoint(int(fx * (image.width() - 1)), int(fy * (image.height() - 1)));
     return colourName(int(p[0]), int(p[1]), int(p[2]));
 }
 
@@ -134,9 +139,11 @@ TEST_P(PdfWriterOrientation, DrawsTheJpegUpright) {
     const int orientation = GetParam();
     TempFolder folder;
     const QByteArray jpeg = jpegWithOrientation(quadrants(240, 120), orientation);
-    const vips::VImage decoded = vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "");
-    ASSERT_EQ(decoded.get_typeof(VIPS_META_ORIENTATION) != 0 ? decoded.get_int(VIPS_META_ORIENTATION) : 1,
-              orientation);
+    const vips::VImage decoded =
+        vips::VImage::new_from_buffer(jpeg.constData(), size_t(jpeg.size()), "");
+    ASSERT_EQ(
+        decoded.get_typeof(VIPS_META_ORIENTATION) != 0 ? decoded.get_int(VIPS_META_ORIENTATION) : 1,
+        orientation);
     const vips::VImage upright = decoded.autorot();
 
     PdfWriter writer;
@@ -173,8 +180,10 @@ TEST(PdfWriterPicture, SidewaysPhotoIsUprightOnAPortraitPage) {
     // the stored top becomes the right-hand side.
     using vips::VImage;
     const VImage y = VImage::xyz(400, 300)[1];
-    const VImage red = VImage::black(400, 300, VImage::option()->set("bands", 3)) + std::vector<double>{255, 0, 0};
-    const VImage blue = VImage::black(400, 300, VImage::option()->set("bands", 3)) + std::vector<double>{0, 0, 255};
+    const VImage red =
+        VImage::black(400, 300, VImage::option()->set("bands", 3)) + std::vector<double>{255, 0, 0};
+    const VImage blue =
+        VImage::black(400, 300, VImage::option()->set("bands", 3)) + std::vector<double>{0, 0, 255};
     const VImage picture = (y < 150).ifthenelse(red, blue).cast(VIPS_FORMAT_UCHAR);
     PdfWriter writer;
     writer.addPicturePage(jpegWithOrientation(picture, 6), PdfWriter::Orientation::portrait);
@@ -193,16 +202,20 @@ TEST(PdfWriterPicture, EmbedsPngLosslesslyWithItsAlpha) {
     using vips::VImage;
     // Noise-like pixels: any lossy step would change some of them.
     const VImage xyz = VImage::xyz(61, 37);
-    const VImage rgb = (xyz[0] * 37 + xyz[1] * 11).bandjoin(xyz[0] * xyz[1]).bandjoin(xyz[1] * 7) % 256;
+    const VImage rgb =
+        (xyz[0] * 37 + xyz[1] * 11).bandjoin(xyz[0] * xyz[1]).bandjoin(xyz[1] * 7) % 256;
     const VImage alpha = (xyz[0] * 5 + xyz[1] * 3) % 256;
-    const VImage rgba = rgb.bandjoin(alpha).cast(VIPS_FORMAT_UCHAR).copy(
-        VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+    const VImage rgba =
+        rgb.bandjoin(alpha)
+            .cast(VIPS_FORMAT_UCHAR)
+            .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
     PdfWriter writer;
     writer.addPicturePage(encode(rgba, ".png"), PdfWriter::Orientation::landscape);
     const QString path = writer.save(folder.filePath("alpha.pdf")).path;
     const ToolRun images = run("pdfimages", {"-png", path, folder.filePath("img")});
     ASSERT_EQ(images.exitCode, 0);
-    const VImage colour = VImage::new_from_file(folder.filePath("img-000.png").toUtf8().constData());
+    const VImage colour =
+        VImage::new_from_file(folder.filePath("img-000.png").toUtf8().constData());
     const VImage mask = VImage::new_from_file(folder.filePath("img-001.png").toUtf8().constData());
     ASSERT_EQ(colour.bands(), 3);
     EXPECT_EQ((colour - rgba.extract_band(0, VImage::option()->set("n", 3))).abs().max(), 0);
@@ -223,8 +236,9 @@ TEST(PdfWriterPicture, RefusesWhatIsNotAPicture) {
 TEST(PdfWriterPicture, DamagedJpegIsReportedNotCrashed) {
     PdfWriter writer;
     try {
-        writer.addPicturePage(QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 13) + QByteArray(40, 'x'),
-                              PdfWriter::Orientation::portrait);
+        writer.addPicturePage(
+            QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 13) + QByteArray(40, 'x'),
+            PdfWriter::Orientation::portrait);
         FAIL();
     } catch (const ConversionException& error) {
         EXPECT_EQ(error.message(), "Could not create a PDF file from this picture.");
@@ -239,7 +253,9 @@ TEST(PdfWriterPicture, DamagedJpegIsReportedNotCrashed) {
 
 // ---- flowing text ----
 
-QString fontsOf(const QString& path) { return QString::fromUtf8(run("pdffonts", {path}).out); }
+QString fontsOf(const QString& path) {
+    return QString::fromUtf8(run("pdffonts", {path}).out);
+}
 
 struct Word {
     QString text;
@@ -249,7 +265,8 @@ struct Word {
 QList<Word> wordBoxes(const QString& path) {
     const QString html = QString::fromUtf8(run("pdftotext", {"-bbox", path, "-"}).out);
     static const QRegularExpression word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+        "yMax=\"([0-9.]+)\">([^<]*)</word>");
     QList<Word> words;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
@@ -301,14 +318,18 @@ TEST(PdfWriterText, BreaksAWordWiderThanTheLine) {
 TEST(PdfWriterText, WinAnsiTextUsesTheStandardFontsOnly) {
     TempFolder folder;
     PdfWriter writer;
-    writer.addFlowingText({{QStringLiteral("Caf\u00e9 \u2013 \u201Cquoted\u201D \u20AC5 \u2022 na\u00efve"), true, 20},
-                           {QStringLiteral("Stra\u00dfe \u00bd \u00a9 \u2122")}});
+    writer.addFlowingText(
+        {{QStringLiteral("Caf\u00e9 \u2013 \u201Cquoted\u201D \u20AC5 \u2022 na\u00efve"), true,
+          20},
+         {QStringLiteral("Stra\u00dfe \u00bd \u00a9 \u2122")}});
     const QString path = writer.save(folder.filePath("latin.pdf")).path;
     EXPECT_FALSE(writer.embedsFallbackFont());
     const QString text = pdfText(path);
-    EXPECT_TRUE(text.contains(QStringLiteral("Caf\u00e9 \u2013 \u201Cquoted\u201D \u20AC5 \u2022 na\u00efve")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Caf\u00e9 \u2013 \u201Cquoted\u201D \u20AC5 \u2022 na\u00efve")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Stra\u00dfe \u00bd \u00a9 \u2122"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Stra\u00dfe \u00bd \u00a9 \u2122")))
+        << text.toStdString();
     const QString fonts = fontsOf(path);
     EXPECT_TRUE(fonts.contains(QRegularExpression("Helvetica-Bold\\s+Type 1\\s+WinAnsi\\s+no")));
     EXPECT_TRUE(fonts.contains(QRegularExpression("\\nHelvetica\\s+Type 1\\s+WinAnsi\\s+no")));
@@ -317,17 +338,21 @@ TEST(PdfWriterText, WinAnsiTextUsesTheStandardFontsOnly) {
 
 TEST(PdfWriterText, GreekAndCyrillicAreDrawnWithTheEmbeddedFallback) {
     TempFolder folder;
-    const QString greek = QStringLiteral("\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u03BA\u03CC\u03C3\u03BC\u03B5");
-    const QString cyrillic = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440");
+    const QString greek = QStringLiteral(
+        "\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \u03BA\u03CC\u03C3\u03BC\u03B5");
+    const QString cyrillic =
+        QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440");
     PdfWriter writer;
     writer.addFlowingText({{greek, true, 20}, {"Mixed: " + cyrillic + " and caf\u00e9"}});
     const QString path = writer.save(folder.filePath("scripts.pdf")).path;
     EXPECT_TRUE(writer.embedsFallbackFont());
     const QString text = pdfText(path);
     EXPECT_TRUE(text.contains(greek)) << text.toStdString();
-    EXPECT_TRUE(text.contains("Mixed: " + cyrillic + QStringLiteral(" and caf\u00e9"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Mixed: " + cyrillic + QStringLiteral(" and caf\u00e9")))
+        << text.toStdString();
     const QString fonts = fontsOf(path);
-    EXPECT_TRUE(fonts.contains(QRegularExpression("DejaVuSans[-,A-Za-z]*\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes")))
+    EXPECT_TRUE(fonts.contains(
+        QRegularExpression("DejaVuSans[-,A-Za-z]*\\s+CID TrueType\\s+Identity-H\\s+yes\\s+yes")))
         << fonts.toStdString();
 }
 
@@ -357,7 +382,8 @@ TEST(PdfWriterText, ListMarkerIndentsEveryLine) {
         words.append(QStringLiteral("item%1").arg(i));
     }
     PdfWriter writer;
-    writer.addFlowingText({{words.join(' '), false, 11, 0, QMarginsF(14, 0, 0, 4), QStringLiteral("\u2022  ")}});
+    writer.addFlowingText(
+        {{words.join(' '), false, 11, 0, QMarginsF(14, 0, 0, 4), QStringLiteral("\u2022  ")}});
     const QString path = writer.save(folder.filePath("list.pdf")).path;
     const QList<Word> boxes = wordBoxes(path);
     ASSERT_FALSE(boxes.isEmpty());
@@ -387,8 +413,10 @@ TEST(PdfWriterScanPage, StretchedPictureWithInvisibleText) {
 
     EXPECT_EQ(pdfInfoValue(path, "Pages"), "2");
     const QString info = QString::fromUtf8(run("pdfinfo", {"-f", "1", "-l", "2", path}).out);
-    EXPECT_TRUE(info.contains(QRegularExpression("Page +1 size: +400 x 300 pts"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page +2 size: +200 x 100 pts"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page +1 size: +400 x 300 pts")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page +2 size: +200 x 100 pts")))
+        << info.toStdString();
     const QList<Word> boxes = wordBoxes(path);
     ASSERT_GE(boxes.size(), 2);
     EXPECT_EQ(boxes[0].text, "Searchable");

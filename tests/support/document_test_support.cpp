@@ -1,14 +1,14 @@
 #include "support/document_test_support.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/Pl_Flate.hh>
 #include <zip.h>
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
 #include <list>
+#include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <stdexcept>
 
 namespace DocumentTestSupport {
@@ -129,7 +129,13 @@ QByteArray zlibOfZeros(qint64 count) {
     flate.finish();
     Pl_Flate::setCompressionLevel(-1);
     const std::shared_ptr<Buffer> bytes = buffer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()), qsizetype(bytes->getSize()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()),
+                      qsizetype(bytes->getSize()));
+}
+
+const QByteArray& zlibBomb() {
+    static const QByteArray bomb = zlibOfZeros(qint64(257) << 20);
+    return bomb;
 }
 
 namespace {
@@ -150,12 +156,12 @@ QByteArray handMadeZip(const QByteArray& name, const QByteArray& rawDeflate, qui
     QByteArray out;
     // Local file header.
     put32(out, 0x04034b50);
-    put16(out, 20);  // version needed
-    put16(out, 0);   // flags
-    put16(out, 8);   // Deflate
-    put16(out, 0);   // time
+    put16(out, 20);    // version needed
+    put16(out, 0);     // flags
+    put16(out, 8);     // Deflate
+    put16(out, 0);     // time
     put16(out, 0x21);  // date: 1980-01-01
-    put32(out, 0);   // CRC-32, never reached
+    put32(out, 0);     // CRC-32, never reached
     put32(out, quint32(rawDeflate.size()));
     put32(out, declaredSize);
     put16(out, quint32(name.size()));
@@ -201,8 +207,9 @@ QString pdfText(const QString& path) {
 
 QString pdfInfoValue(const QString& path, const QString& key) {
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}).out);
-    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(QRegularExpression::escape(key)),
-                                  QRegularExpression::MultilineOption);
+    const QRegularExpression line(
+        QStringLiteral("^%1:\\s*(.*)$").arg(QRegularExpression::escape(key)),
+        QRegularExpression::MultilineOption);
     return line.match(info).captured(1).trimmed();
 }
 

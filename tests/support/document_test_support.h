@@ -38,6 +38,9 @@ QByteArray zlib(const QByteArray& bytes);
 // buffer of that size is ever held: the payload of decompression-bomb fixtures.
 QByteArray zlibOfZeros(qint64 count);
 
+// 257 MiB of zeros as a zlib stream, made once per test program.
+const QByteArray& zlibBomb();
+
 // A one-entry ZIP archive written by hand around raw Deflate data, whose headers claim
 // `declaredSize` bytes: libzip must not be trusted to stop there.
 QByteArray handMadeZip(const QByteArray& name, const QByteArray& rawDeflate, quint32 declaredSize);

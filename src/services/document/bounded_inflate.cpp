@@ -1,5 +1,6 @@
 #include "services/document/bounded_inflate.h"
 
+#include <algorithm>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/Pl_Flate.hh>
 
@@ -8,11 +9,18 @@ namespace {
 // The end of the pipeline: keeps the inflated bytes and stops at the limit.
 class CountingSink : public Pipeline {
 public:
-    explicit CountingSink(qint64 limit) : Pipeline("bounded inflate sink", nullptr), limit_(limit) {}
+    explicit CountingSink(qint64 limit)
+        : Pipeline("bounded inflate sink", nullptr), limit_(limit) {}
 
     void write(unsigned char const* data, size_t length) override {
         if (qint64(length) > limit_ - bytes_.size()) {
             throw BoundedInflate::LimitExceeded();
+        }
+        // Grow geometrically: appending chunk by chunk would otherwise reallocate far more
+        // often than needed on large streams.
+        const qsizetype needed = bytes_.size() + qsizetype(length);
+        if (bytes_.capacity() < needed) {
+            bytes_.reserve(std::max(needed, 2 * bytes_.capacity()));
         }
         bytes_.append(reinterpret_cast<const char*>(data), qsizetype(length));
     }

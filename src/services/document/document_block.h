@@ -18,7 +18,9 @@ struct DocumentBlock {
     bool isHeading() const { return headingLevel.has_value(); }
 
     static DocumentBlock paragraph(QString text) { return {std::move(text), std::nullopt, false}; }
-    static DocumentBlock heading(int level, QString text) { return {std::move(text), level, false}; }
+    static DocumentBlock heading(int level, QString text) {
+        return {std::move(text), level, false};
+    }
     static DocumentBlock listItem(QString text) { return {std::move(text), std::nullopt, true}; }
 
     QString debugString() const;

@@ -85,7 +85,8 @@ QList<DocumentBlock> DocumentBlocks::fromMarkdown(const QString& source) {
         }
         if (const auto heading = headingPattern().match(t); heading.hasMatch()) {
             paragraph.flush();
-            blocks.append(DocumentBlock::heading(int(heading.capturedLength(1)), heading.captured(2)));
+            blocks.append(
+                DocumentBlock::heading(int(heading.capturedLength(1)), heading.captured(2)));
             continue;
         }
         auto item = bulletPattern().match(t);

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -77,6 +78,10 @@ public:
         constexpr qint64 chunk = 1 << 16;
         while (true) {
             const qsizetype used = content.size();
+            if (content.capacity() < used + chunk) {
+                content.reserve(
+                    std::max(used + chunk, 2 * content.capacity()));  // grow geometrically
+            }
             content.resize(used + chunk);
             const zip_int64_t got = zip_fread(file, content.data() + used, chunk);
             if (got < 0) {

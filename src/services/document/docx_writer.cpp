@@ -161,9 +161,10 @@ QString DocxWriter::_documentXml(const QList<DocumentBlock>& blocks) {
 QString DocxWriter::_paragraphXml(const DocumentBlock& block) {
     QString properties;
     if (block.headingLevel) {
-        const QString style = *block.headingLevel == 0
-                                  ? QStringLiteral("Title")
-                                  : QStringLiteral("Heading%1").arg(std::clamp(*block.headingLevel, 1, 6));
+        const QString style =
+            *block.headingLevel == 0
+                ? QStringLiteral("Title")
+                : QStringLiteral("Heading%1").arg(std::clamp(*block.headingLevel, 1, 6));
         properties = QStringLiteral("<w:pPr><w:pStyle w:val=\"%1\"/></w:pPr>").arg(style);
     }
     QString runs;
@@ -172,7 +173,8 @@ QString DocxWriter::_paragraphXml(const DocumentBlock& block) {
         if (i > 0) {
             runs += QStringLiteral("<w:r><w:br/></w:r>");
         }
-        const QString line = (i == 0 && block.isListItem) ? QStringLiteral("\u2022 ") + lines[i] : lines[i];
+        const QString line =
+            (i == 0 && block.isListItem) ? QStringLiteral("\u2022 ") + lines[i] : lines[i];
         runs += QStringLiteral("<w:r><w:t xml:space=\"preserve\">") + _escape(line) +
                 QStringLiteral("</w:t></w:r>");
     }
@@ -184,7 +186,8 @@ QString DocxWriter::_escape(const QString& text) {
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t code = text.at(i).unicode();
-        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }

@@ -37,7 +37,8 @@ QList<int> PageRange::pageIndices(int pageCount, const std::optional<QString>& p
         }
     }
     QList<int> selected;
-    for (qint64 page = std::max<qint64>(*first, 1); page <= std::min<qint64>(last, pageCount); ++page) {
+    for (qint64 page = std::max<qint64>(*first, 1); page <= std::min<qint64>(last, pageCount);
+         ++page) {
         selected.append(int(page));
     }
     return selected;

@@ -135,7 +135,8 @@ QString PdfTextExtractor::textFromContentStream(QByteArrayView s) {
             i = _readLiteralString(s, i, out);
         } else if (c == '<' && hasNext && next != '<') {
             i = _readHexString(s, i, out);
-        } else if (c == 'T' && hasNext && (next == 'd' || next == 'D' || next == '*' || next == 'J')) {
+        } else if (c == 'T' && hasNext &&
+                   (next == 'd' || next == 'D' || next == '*' || next == 'J')) {
             // Positioning starts a new line, and so does the end of a shown array.
             if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n'))) {
                 out += QLatin1Char('\n');

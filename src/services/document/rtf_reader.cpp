@@ -9,19 +9,24 @@ namespace {
 
 // Destinations whose whole group holds no document text.
 constexpr std::array ignorableDestinations = {
-    u"fonttbl",  u"colortbl",   u"stylesheet", u"info",      u"pict",
-    u"object",   u"themedata",  u"datastore",  u"latentstyles", u"listtable",
-    u"listoverridetable", u"rsidtbl", u"generator", u"filetbl", u"xmlnstbl",
-    u"header",   u"footer",     u"footerl",    u"footerr",   u"headerl",
+    u"fonttbl",      u"colortbl",  u"stylesheet",        u"info",
+    u"pict",         u"object",    u"themedata",         u"datastore",
+    u"latentstyles", u"listtable", u"listoverridetable", u"rsidtbl",
+    u"generator",    u"filetbl",   u"xmlnstbl",          u"header",
+    u"footer",       u"footerl",   u"footerr",           u"headerl",
     u"headerr"};
 
 bool isAsciiLetter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
-bool isWordCharacter(QChar c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_'; }
+bool isWordCharacter(QChar c) {
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_';
+}
 
 // At a "{": "{\" then an optional "*", an optional "\", then one of the names above ending at
 // a word boundary.

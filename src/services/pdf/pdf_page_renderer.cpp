@@ -27,9 +27,10 @@ namespace {
                                       QStringLiteral("Remove the password and try again."),
                                       QStringLiteral("QtPdf: incorrect password"));
         case QPdfDocument::Error::UnsupportedSecurityScheme:
-            throw ConversionException(QStringLiteral("This PDF uses a protection that cannot be opened."),
-                                      QStringLiteral("Remove the protection and try again."),
-                                      QStringLiteral("QtPdf: unsupported security scheme"));
+            throw ConversionException(
+                QStringLiteral("This PDF uses a protection that cannot be opened."),
+                QStringLiteral("Remove the protection and try again."),
+                QStringLiteral("QtPdf: unsupported security scheme"));
         default:
             throw ConversionException(QStringLiteral("This PDF could not be opened."),
                                       QStringLiteral("It may be damaged, or it is not a PDF."),
@@ -62,7 +63,9 @@ QImage ontoWhite(const QImage& rendered) {
 
 PdfPageRenderer::PdfPageRenderer() : impl_(std::make_unique<Impl>()) {}
 
-PdfPageRenderer::~PdfPageRenderer() { close(); }
+PdfPageRenderer::~PdfPageRenderer() {
+    close();
+}
 
 void PdfPageRenderer::open(const QString& path) {
     close();
@@ -84,9 +87,13 @@ void PdfPageRenderer::close() {
     }
 }
 
-bool PdfPageRenderer::isOpen() const { return impl_->open; }
+bool PdfPageRenderer::isOpen() const {
+    return impl_->open;
+}
 
-int PdfPageRenderer::pageCount() const { return impl_->open ? impl_->document.pageCount() : 0; }
+int PdfPageRenderer::pageCount() const {
+    return impl_->open ? impl_->document.pageCount() : 0;
+}
 
 QSizeF PdfPageRenderer::pageSizePoints(int index) const {
     if (index < 0 || index >= pageCount()) {

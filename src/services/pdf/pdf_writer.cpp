@@ -2,7 +2,6 @@
 
 #include <hpdf.h>
 #include <unistd.h>
-#include <vips/vips8>
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <vector>
+#include <vips/vips8>
 
 #include "services/pdf/win_ansi.h"
 #include "utils/conversion_exception.h"
@@ -61,9 +61,13 @@ QString describeLibharuError(const RecordedError& error) {
         .arg(error.detail);
 }
 
-bool isJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8\xFF"); }
+bool isJpeg(const QByteArray& bytes) {
+    return bytes.startsWith("\xFF\xD8\xFF");
+}
 
-bool isPng(const QByteArray& bytes) { return bytes.startsWith("\x89PNG\r\n\x1A\n"); }
+bool isPng(const QByteArray& bytes) {
+    return bytes.startsWith("\x89PNG\r\n\x1A\n");
+}
 
 // The EXIF orientation (1 to 8) from the picture's header; 1 when there is none. libharu
 // ignores it, so the writer applies it when drawing.
@@ -101,7 +105,9 @@ constexpr std::array<OrientationMap, 8> orientationMaps = {{
     {0, -1, 1, -1, 0, 1},  // 8: stored a quarter turn clockwise
 }};
 
-bool swapsSides(int orientation) { return orientation >= 5; }
+bool swapsSides(int orientation) {
+    return orientation >= 5;
+}
 
 // Text layout works on resolved glyphs: which font draws a character, its bytes in that
 // font's encoding and its advance per point of font size.
@@ -196,7 +202,8 @@ public:
         picture.orientation = exifOrientation(bytes);
         const double width = HPDF_Image_GetWidth(picture.image);
         const double height = HPDF_Image_GetHeight(picture.image);
-        picture.upright = swapsSides(picture.orientation) ? QSizeF(height, width) : QSizeF(width, height);
+        picture.upright =
+            swapsSides(picture.orientation) ? QSizeF(height, width) : QSizeF(width, height);
         return picture;
     }
 
@@ -210,7 +217,8 @@ public:
         HPDF_Page page = currentPage();
         HPDF_Page_GSave(page);
         HPDF_Page_Concat(page, HPDF_REAL(w * m.ax), HPDF_REAL(-h * m.ay), HPDF_REAL(w * m.bx),
-                         HPDF_REAL(-h * m.by), HPDF_REAL(x + w * m.cx), HPDF_REAL(y + h * (1 - m.cy)));
+                         HPDF_REAL(-h * m.by), HPDF_REAL(x + w * m.cx),
+                         HPDF_REAL(y + h * (1 - m.cy)));
         HPDF_Page_ExecuteXObject(page, picture.image);
         HPDF_Page_GRestore(page);
         check();
@@ -233,8 +241,9 @@ public:
         FallbackState& state = bold ? boldFallback_ : regularFallback_;
         if (!state.tried) {
             state.tried = true;
-            const QString path = bold && QFileInfo::exists(fallbackFonts_.bold) ? fallbackFonts_.bold
-                                                                                : fallbackFonts_.regular;
+            const QString path = bold && QFileInfo::exists(fallbackFonts_.bold)
+                                     ? fallbackFonts_.bold
+                                     : fallbackFonts_.regular;
             state.font = loadTrueType(path);
         }
         return state.font;
@@ -274,9 +283,8 @@ public:
         if (auto known = advances_.find(key); known != advances_.end()) {
             return known.value();
         }
-        const HPDF_TextWidth width =
-            HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(bytes.constData()),
-                                HPDF_UINT(bytes.size()));
+        const HPDF_TextWidth width = HPDF_Font_TextWidth(
+            font, reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), HPDF_UINT(bytes.size()));
         check();
         const double value = width.width / 1000.0;
         advances_.insert(key, value);
@@ -336,7 +344,8 @@ public:
                 }
                 std::size_t cut = start;
                 double used = 0;
-                while (cut < end && (cut == start || used + glyphs[cut].advance * size <= maxWidth)) {
+                while (cut < end &&
+                       (cut == start || used + glyphs[cut].advance * size <= maxWidth)) {
                     used += glyphs[cut].advance * size;
                     ++cut;
                 }
@@ -421,7 +430,8 @@ public:
             HPDF_Font font = standardFont(block.bold);
             const double size = block.fontSize;
             const double ascent = HPDF_Font_GetAscent(font) / 1000.0 * size;
-            const double lineHeight = (HPDF_Font_GetAscent(font) - HPDF_Font_GetDescent(font)) / 1000.0 * size;
+            const double lineHeight =
+                (HPDF_Font_GetAscent(font) - HPDF_Font_GetDescent(font)) / 1000.0 * size;
             const double left = flowMargin + block.padding.left();
             const Glyphs marker = resolve(block.marker, block.bold);
             double markerWidth = 0;
@@ -429,8 +439,8 @@ public:
                 markerWidth += glyph.advance * size;
             }
             const double textLeft = left + markerWidth;
-            const double textWidth =
-                std::max(size, contentWidth - block.padding.left() - block.padding.right() - markerWidth);
+            const double textWidth = std::max(
+                size, contentWidth - block.padding.left() - block.padding.right() - markerWidth);
 
             cursor += block.padding.top();
             bool firstLine = true;
@@ -465,7 +475,8 @@ public:
                        std::optional<double> width) {
         HPDF_Page page = currentPage();
         HPDF_Font font = standardFont(false);
-        const Glyphs glyphs = resolve(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), false);
+        const Glyphs glyphs =
+            resolve(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), false);
         double natural = 0;
         for (const Glyph& glyph : glyphs) {
             natural += glyph.advance * size;
@@ -475,7 +486,8 @@ public:
             // libharu accepts horizontal scaling from 10 % to 300 %.
             stretch = std::clamp(*width / natural, 0.1, 3.0);
         }
-        const double baseline = pageHeight_ - topLeft.y() - HPDF_Font_GetAscent(font) / 1000.0 * size;
+        const double baseline =
+            pageHeight_ - topLeft.y() - HPDF_Font_GetAscent(font) / 1000.0 * size;
         HPDF_Page_BeginText(page);
         HPDF_Page_SetTextRenderingMode(page, HPDF_INVISIBLE);
         HPDF_Page_SetHorizontalScalling(page, HPDF_REAL(stretch * 100));
@@ -553,14 +565,17 @@ void PdfWriter::addPicturePage(const QByteArray& encodedPicture, Orientation ori
     impl_->addPage(pageWidth, pageHeight);
     const double boxWidth = pageWidth - 2 * pictureMargin;
     const double boxHeight = pageHeight - 2 * pictureMargin;
-    const double scale = std::min(boxWidth / picture.upright.width(), boxHeight / picture.upright.height());
+    const double scale =
+        std::min(boxWidth / picture.upright.width(), boxHeight / picture.upright.height());
     const double width = picture.upright.width() * scale;
     const double height = picture.upright.height() * scale;
     impl_->drawUpright(picture, QRectF(pictureMargin + (boxWidth - width) / 2,
                                        pictureMargin + (boxHeight - height) / 2, width, height));
 }
 
-void PdfWriter::addFlowingText(const QList<FlowBlock>& blocks) { impl_->flow(blocks); }
+void PdfWriter::addFlowingText(const QList<FlowBlock>& blocks) {
+    impl_->flow(blocks);
+}
 
 void PdfWriter::addPage(const QSizeF& sizePoints) {
     impl_->addPage(sizePoints.width(), sizePoints.height());
@@ -578,11 +593,17 @@ void PdfWriter::drawInvisibleText(const QString& text, const QPointF& topLeft, d
     impl_->invisibleText(text, topLeft, fontSize, width);
 }
 
-int PdfWriter::pageCount() const { return impl_->pageCount(); }
+int PdfWriter::pageCount() const {
+    return impl_->pageCount();
+}
 
-bool PdfWriter::embedsFallbackFont() const { return impl_->embedsFallback(); }
+bool PdfWriter::embedsFallbackFont() const {
+    return impl_->embedsFallback();
+}
 
-QByteArray PdfWriter::toBytes() { return impl_->bytes(); }
+QByteArray PdfWriter::toBytes() {
+    return impl_->bytes();
+}
 
 PdfWriter::Saved PdfWriter::save(const QString& path) {
     const QByteArray bytes = toBytes();
