@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <vips/vips8>
 
 #include "services/pdf/pdf_page_renderer.h"
@@ -221,6 +222,123 @@ TEST(PdfWriterPicture, EmbedsPngLosslesslyWithItsAlpha) {
     EXPECT_EQ((colour - rgba.extract_band(0, VImage::option()->set("n", 3))).abs().max(), 0);
     EXPECT_EQ((mask.extract_band(0) - rgba[3]).abs().max(), 0);
 }
+
+struct VariantCase {
+    const char* name;
+    std::function<QByteArray()> make;
+};
+
+void PrintTo(const VariantCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+vips::VImage gradient() {
+    using vips::VImage;
+    const VImage xyz = VImage::xyz(64, 48);
+    return (xyz[0] * 4)
+        .bandjoin(xyz[1] * 5)
+        .bandjoin(xyz[0] + xyz[1])
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+}
+
+vips::VImage grey() {
+    return (vips::VImage::xyz(64, 48)[0] * 4)
+        .cast(VIPS_FORMAT_UCHAR)
+        .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_B_W));
+}
+
+class PdfWriterJpegVariants : public ::testing::TestWithParam<VariantCase> {};
+
+TEST_P(PdfWriterJpegVariants, EmbedsTheBytesUnchanged) {
+    TempFolder folder;
+    const QByteArray jpeg = GetParam().make();
+    PdfWriter writer;
+    writer.addPicturePage(jpeg, PdfWriter::Orientation::portrait);
+    const QString path = writer.save(folder.filePath("variant.pdf")).path;
+    ASSERT_EQ(run("pdfimages", {"-j", path, folder.filePath("img")}).exitCode, 0);
+    QFile extracted(folder.filePath("img-000.jpg"));
+    ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(extracted.readAll() == jpeg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PdfWriterJpegVariants,
+    ::testing::Values(VariantCase{"Baseline", [] { return encode(gradient(), ".jpg"); }},
+                      VariantCase{"Progressive",
+                                  [] {
+                                      return encode(gradient(), ".jpg",
+                                                    vips::VImage::option()->set("interlace", true));
+                                  }},
+                      VariantCase{"Greyscale", [] { return encode(grey(), ".jpg"); }},
+                      VariantCase{"Cmyk",
+                                  [] {
+                                      return encode(
+                                          gradient().icc_export(vips::VImage::option()->set(
+                                              "output_profile", "cmyk")),
+                                          ".jpg", vips::VImage::option()->set("strip", true));
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PdfWriterPngVariants : public ::testing::TestWithParam<VariantCase> {};
+
+// Whatever the PNG's layout, the pixels that reach the PDF are the pixels of the file.
+TEST_P(PdfWriterPngVariants, EmbedsThePixelsWithoutLoss) {
+    TempFolder folder;
+    const QByteArray png = GetParam().make();
+    PdfWriter writer;
+    writer.addPicturePage(png, PdfWriter::Orientation::portrait);
+    const QString path = writer.save(folder.filePath("variant.pdf")).path;
+    ASSERT_EQ(run("pdfimages", {"-png", path, folder.filePath("img")}).exitCode, 0);
+    using vips::VImage;
+    VImage source = VImage::new_from_buffer(png.constData(), size_t(png.size()), "");
+    if (source.has_alpha()) {
+        source = source.extract_band(0, VImage::option()->set("n", source.bands() - 1));
+    }
+    const VImage extracted =
+        VImage::new_from_file(folder.filePath("img-000.png").toUtf8().constData());
+    const auto asRgb = [](const VImage& image) {
+        return image.colourspace(VIPS_INTERPRETATION_sRGB).cast(VIPS_FORMAT_UCHAR);
+    };
+    EXPECT_EQ((asRgb(extracted) - asRgb(source)).abs().max(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PdfWriterPngVariants,
+    ::testing::Values(VariantCase{"Rgb", [] { return encode(gradient(), ".png"); }},
+                      VariantCase{"Grey", [] { return encode(grey(), ".png"); }},
+                      VariantCase{"GreyWithAlpha",
+                                  [] { return encode(grey().bandjoin(grey()), ".png"); }},
+                      VariantCase{"SixteenBit",
+                                  [] {
+                                      return encode(
+                                          (gradient().cast(VIPS_FORMAT_USHORT) * 256)
+                                              .cast(VIPS_FORMAT_USHORT)
+                                              .copy(vips::VImage::option()->set(
+                                                  "interpretation", VIPS_INTERPRETATION_RGB16)),
+                                          ".png");
+                                  }},
+                      VariantCase{"Palette",
+                                  [] {
+                                      return encode(gradient(), ".png",
+                                                    vips::VImage::option()->set("palette", true));
+                                  }},
+                      VariantCase{"Interlaced",
+                                  [] {
+                                      return encode(gradient(), ".png",
+                                                    vips::VImage::option()->set("interlace", true));
+                                  }},
+                      VariantCase{"InterlacedWithAlpha",
+                                  [] {
+                                      return encode(gradient().bandjoin(grey()), ".png",
+                                                    vips::VImage::option()->set("interlace", true));
+                                  }},
+                      VariantCase{"OneBit",
+                                  [] {
+                                      return encode(grey() > 100, ".png",
+                                                    vips::VImage::option()->set("bitdepth", 1));
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PdfWriterPicture, RefusesWhatIsNotAPicture) {
     PdfWriter writer;

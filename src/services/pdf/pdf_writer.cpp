@@ -69,6 +69,12 @@ bool isPng(const QByteArray& bytes) {
     return bytes.startsWith("\x89PNG\r\n\x1A\n");
 }
 
+// libharu's own PNG reader fails on interlaced files and draws 16-bit samples wrongly. The
+// bit depth and the interlace method are in the IHDR chunk every PNG starts with.
+bool libharuReadsPng(const QByteArray& bytes) {
+    return bytes.size() > 28 && bytes.at(24) <= 8 && bytes.at(28) == 0;
+}
+
 // The EXIF orientation (1 to 8) from the picture's header; 1 when there is none. libharu
 // ignores it, so the writer applies it when drawing.
 int exifOrientation(const QByteArray& bytes) {
@@ -190,8 +196,10 @@ public:
         if (isJpeg(bytes)) {
             // The compressed bytes go into the PDF as they are: no re-encoding, no loss.
             picture.image = HPDF_LoadJpegImageFromMem(doc_, data, HPDF_UINT(bytes.size()));
-        } else if (isPng(bytes)) {
+        } else if (isPng(bytes) && libharuReadsPng(bytes)) {
             picture.image = HPDF_LoadPngImageFromMem(doc_, data, HPDF_UINT(bytes.size()));
+        } else if (isPng(bytes)) {
+            picture.image = loadDecodedPng(bytes, failure);
         } else {
             throw ConversionException(failure, QStringLiteral("Use a JPEG or PNG picture."));
         }
@@ -205,6 +213,50 @@ public:
         picture.upright =
             swapsSides(picture.orientation) ? QSizeF(height, width) : QSizeF(width, height);
         return picture;
+    }
+
+    // PNGs libharu cannot read are decoded by libvips and embedded as 8-bit samples (Flate,
+    // without loss for 8-bit files; 16-bit files keep their upper 8 bits), their alpha as a
+    // soft mask.
+    HPDF_Image loadDecodedPng(const QByteArray& bytes, const QString& failure) {
+        try {
+            vips_error_clear();
+            vips::VImage image =
+                vips::VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+            const bool gray = image.bands() <= 2;
+            const bool hasAlpha = image.has_alpha();
+            vips::VImage alpha;
+            if (hasAlpha) {
+                alpha = image[image.bands() - 1];
+                image = image.extract_band(0, vips::VImage::option()->set("n", image.bands() - 1));
+            }
+            image = image.colourspace(gray ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB)
+                        .cast(VIPS_FORMAT_UCHAR);
+            HPDF_Image picture = rawImage(image, gray ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB);
+            if (picture != nullptr && hasAlpha) {
+                if (alpha.format() != VIPS_FORMAT_UCHAR) {
+                    alpha = (alpha / 257).cast(VIPS_FORMAT_UCHAR);  // 16-bit alpha to 8 bits
+                }
+                if (HPDF_Image mask = rawImage(alpha, HPDF_CS_DEVICE_GRAY)) {
+                    HPDF_Image_AddSMask(picture, mask);
+                }
+            }
+            return picture;
+        } catch (const vips::VError& error) {
+            const QString reason = QString::fromUtf8(error.what()).trimmed();
+            vips_error_clear();
+            throw ConversionException(failure, std::nullopt, reason);
+        }
+    }
+
+    HPDF_Image rawImage(const vips::VImage& image, HPDF_ColorSpace space) {
+        size_t size = 0;
+        void* pixels = image.write_to_memory(&size);
+        HPDF_Image raw =
+            HPDF_LoadRawImageFromMem(doc_, static_cast<const HPDF_BYTE*>(pixels),
+                                     HPDF_UINT(image.width()), HPDF_UINT(image.height()), space, 8);
+        g_free(pixels);
+        return raw;
     }
 
     // Draws the picture upright so that it fills `box` (PDF coordinates, origin bottom-left).

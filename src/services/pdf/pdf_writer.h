@@ -59,7 +59,8 @@ public:
     // An A4 page with 24 pt margins holding one picture, centred and scaled to fit. JPEG bytes
     // are embedded as they are; a JPEG whose EXIF orientation says it is stored sideways or
     // mirrored is drawn through the matching transformation so that it appears upright. PNG
-    // is embedded losslessly (alpha as a soft mask).
+    // is embedded losslessly with its alpha as a soft mask (16-bit PNG is reduced to 8 bits
+    // per sample). Raises ConversionException for anything else or a damaged picture.
     void addPicturePage(const QByteArray& encodedPicture, Orientation orientation);
 
     // Lays the blocks out from the top of a new A4 portrait page with 56 pt margins, wrapping
