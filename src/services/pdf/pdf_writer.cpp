@@ -1,0 +1,675 @@
+#include "services/pdf/pdf_writer.h"
+
+#include <hpdf.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <array>
+#include <vector>
+#include <vips/vips8>
+
+#include "services/pdf/win_ansi.h"
+#include "utils/conversion_exception.h"
+#include "utils/staged_output.h"
+
+namespace {
+
+// The first error libharu reports; later ones are mostly consequences of it.
+struct RecordedError {
+    HPDF_STATUS code = HPDF_OK;
+    HPDF_STATUS detail = 0;
+};
+
+// Runs inside libharu: it must neither throw nor jump, only remember.
+extern "C" void recordLibharuError(HPDF_STATUS code, HPDF_STATUS detail, void* user) {
+    auto* recorded = static_cast<RecordedError*>(user);
+    if (recorded->code == HPDF_OK) {
+        recorded->code = code;
+        recorded->detail = detail;
+    }
+}
+
+QString describeLibharuError(const RecordedError& error) {
+    static const QHash<HPDF_STATUS, QString> names = {
+        {HPDF_FAILD_TO_ALLOC_MEM, QStringLiteral("out of memory")},
+        {HPDF_FILE_IO_ERROR, QStringLiteral("file input/output error")},
+        {HPDF_FILE_OPEN_ERROR, QStringLiteral("a file could not be opened")},
+        {HPDF_INVALID_IMAGE, QStringLiteral("invalid image")},
+        {HPDF_INVALID_JPEG_DATA, QStringLiteral("invalid JPEG data")},
+        {HPDF_UNSUPPORTED_JPEG_FORMAT, QStringLiteral("unsupported JPEG format")},
+        {HPDF_INVALID_PNG_IMAGE, QStringLiteral("invalid PNG image")},
+        {HPDF_LIBPNG_ERROR, QStringLiteral("the PNG library failed")},
+        {HPDF_INVALID_COLOR_SPACE, QStringLiteral("unsupported colour space")},
+        {HPDF_INVALID_BIT_PER_COMPONENT, QStringLiteral("unsupported bit depth")},
+        {HPDF_TTF_CANNOT_EMBEDDING_FONT, QStringLiteral("the font may not be embedded")},
+        {HPDF_TTF_INVALID_CMAP, QStringLiteral("the font has an invalid character map")},
+        {HPDF_TTF_INVALID_FOMAT, QStringLiteral("the font file is not a TrueType font")},
+        {HPDF_TTF_MISSING_TABLE, QStringLiteral("the font file misses a table")},
+        {HPDF_PAGE_INVALID_SIZE, QStringLiteral("invalid page size")},
+        {HPDF_PAGE_INVALID_FONT_SIZE, QStringLiteral("invalid font size")},
+        {HPDF_REAL_OUT_OF_RANGE, QStringLiteral("a number is out of range")},
+        {HPDF_ZLIB_ERROR, QStringLiteral("compression failed")},
+        {HPDF_STREAM_EOF, QStringLiteral("unexpected end of data")},
+    };
+    const QString name = names.value(error.code, QStringLiteral("internal error"));
+    return QStringLiteral("libharu: %1 (error 0x%2, detail %3)")
+        .arg(name)
+        .arg(error.code, 4, 16, QLatin1Char('0'))
+        .arg(error.detail);
+}
+
+bool isJpeg(const QByteArray& bytes) {
+    return bytes.startsWith("\xFF\xD8\xFF");
+}
+
+bool isPng(const QByteArray& bytes) {
+    return bytes.startsWith("\x89PNG\r\n\x1A\n");
+}
+
+// libharu's own PNG reader fails on interlaced files and draws 16-bit samples wrongly. The
+// bit depth and the interlace method are in the IHDR chunk every PNG starts with.
+bool libharuReadsPng(const QByteArray& bytes) {
+    return bytes.size() > 28 && bytes.at(24) <= 8 && bytes.at(28) == 0;
+}
+
+// The EXIF orientation (1 to 8) from the picture's header; 1 when there is none. libharu
+// ignores it, so the writer applies it when drawing.
+int exifOrientation(const QByteArray& bytes) {
+    try {
+        vips_error_clear();
+        const vips::VImage header = vips::VImage::new_from_buffer(
+            bytes.constData(), size_t(bytes.size()), "",
+            vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        if (header.get_typeof(VIPS_META_ORIENTATION) != 0) {
+            const int orientation = header.get_int(VIPS_META_ORIENTATION);
+            return orientation >= 1 && orientation <= 8 ? orientation : 1;
+        }
+    } catch (const vips::VError&) {
+        vips_error_clear();
+    }
+    return 1;
+}
+
+// Where the stored picture's unit square lands in the upright picture, per EXIF orientation:
+// displayed x = ax·u + bx·v + cx and displayed y (downwards) = ay·u + by·v + cy, where u runs
+// along the stored rows and v up the stored columns, as PDF draws an image.
+struct OrientationMap {
+    double ax, bx, cx, ay, by, cy;
+};
+
+constexpr std::array<OrientationMap, 8> orientationMaps = {{
+    {1, 0, 0, 0, -1, 1},   // 1: as stored
+    {-1, 0, 1, 0, -1, 1},  // 2: mirrored left to right
+    {-1, 0, 1, 0, 1, 0},   // 3: turned half round
+    {1, 0, 0, 0, 1, 0},    // 4: mirrored top to bottom
+    {0, -1, 1, 1, 0, 0},   // 5: mirrored along the main diagonal
+    {0, 1, 0, 1, 0, 0},    // 6: stored a quarter turn anticlockwise
+    {0, 1, 0, -1, 0, 1},   // 7: mirrored along the other diagonal
+    {0, -1, 1, -1, 0, 1},  // 8: stored a quarter turn clockwise
+}};
+
+bool swapsSides(int orientation) {
+    return orientation >= 5;
+}
+
+// Text layout works on resolved glyphs: which font draws a character, its bytes in that
+// font's encoding and its advance per point of font size.
+struct Glyph {
+    HPDF_Font font = nullptr;
+    QByteArray bytes;
+    double advance = 0;  // at a font size of 1
+    bool isSpace = false;
+};
+
+using Glyphs = std::vector<Glyph>;
+
+struct LineRange {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// Line feeds are handled by the caller; tabs become spaces (the standard fonts have no tab
+// glyph), other control characters carry nothing drawable.
+QString printableText(QString text) {
+    text.replace(QLatin1Char('\t'), QStringLiteral("    "));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+}  // namespace
+
+class PdfWriter::Impl {
+public:
+    explicit Impl(FallbackFonts fallbackFonts) : fallbackFonts_(std::move(fallbackFonts)) {
+        doc_ = HPDF_New(recordLibharuError, &error_);
+        if (doc_ == nullptr) {
+            throw ConversionException(QStringLiteral("Could not create a PDF file."), std::nullopt,
+                                      QStringLiteral("libharu could not start a document"));
+        }
+        HPDF_SetCompressionMode(doc_, HPDF_COMP_ALL);
+        check();
+    }
+
+    ~Impl() { HPDF_Free(doc_); }
+
+    // Raises the recorded libharu error, if any, from C++ frames.
+    void check(const QString& message = QStringLiteral("Could not create a PDF file.")) {
+        if (error_.code != HPDF_OK) {
+            const QString cause = describeLibharuError(error_);
+            error_ = {};
+            HPDF_ResetError(doc_);
+            throw ConversionException(message, std::nullopt, cause);
+        }
+    }
+
+    HPDF_Page addPage(double width, double height) {
+        page_ = HPDF_AddPage(doc_);
+        check();
+        HPDF_Page_SetWidth(page_, HPDF_REAL(width));
+        HPDF_Page_SetHeight(page_, HPDF_REAL(height));
+        check();
+        ++pageCount_;
+        pageHeight_ = height;
+        return page_;
+    }
+
+    HPDF_Page currentPage() {
+        if (page_ == nullptr) {
+            throw std::logic_error("PdfWriter: draw on a page after adding one");
+        }
+        return page_;
+    }
+
+    struct Picture {
+        HPDF_Image image = nullptr;
+        int orientation = 1;
+        QSizeF upright;  // in pixels, as the picture is meant to be seen
+    };
+
+    Picture loadPicture(const QByteArray& bytes) {
+        const QString failure = QStringLiteral("Could not create a PDF file from this picture.");
+        Picture picture;
+        const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes.constData());
+        if (isJpeg(bytes)) {
+            // The compressed bytes go into the PDF as they are: no re-encoding, no loss.
+            picture.image = HPDF_LoadJpegImageFromMem(doc_, data, HPDF_UINT(bytes.size()));
+        } else if (isPng(bytes) && libharuReadsPng(bytes)) {
+            picture.image = HPDF_LoadPngImageFromMem(doc_, data, HPDF_UINT(bytes.size()));
+        } else if (isPng(bytes)) {
+            picture.image = loadDecodedPng(bytes, failure);
+        } else {
+            throw ConversionException(failure, QStringLiteral("Use a JPEG or PNG picture."));
+        }
+        check(failure);
+        if (picture.image == nullptr) {
+            throw ConversionException(failure);
+        }
+        picture.orientation = exifOrientation(bytes);
+        const double width = HPDF_Image_GetWidth(picture.image);
+        const double height = HPDF_Image_GetHeight(picture.image);
+        picture.upright =
+            swapsSides(picture.orientation) ? QSizeF(height, width) : QSizeF(width, height);
+        return picture;
+    }
+
+    // PNGs libharu cannot read are decoded by libvips and embedded as 8-bit samples (Flate,
+    // without loss for 8-bit files; 16-bit files keep their upper 8 bits), their alpha as a
+    // soft mask.
+    HPDF_Image loadDecodedPng(const QByteArray& bytes, const QString& failure) {
+        try {
+            vips_error_clear();
+            vips::VImage image =
+                vips::VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
+            const bool gray = image.bands() <= 2;
+            const bool hasAlpha = image.has_alpha();
+            vips::VImage alpha;
+            if (hasAlpha) {
+                alpha = image[image.bands() - 1];
+                image = image.extract_band(0, vips::VImage::option()->set("n", image.bands() - 1));
+            }
+            image = image.colourspace(gray ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB)
+                        .cast(VIPS_FORMAT_UCHAR);
+            HPDF_Image picture = rawImage(image, gray ? HPDF_CS_DEVICE_GRAY : HPDF_CS_DEVICE_RGB);
+            if (picture != nullptr && hasAlpha) {
+                if (alpha.format() != VIPS_FORMAT_UCHAR) {
+                    alpha = (alpha / 257).cast(VIPS_FORMAT_UCHAR);  // 16-bit alpha to 8 bits
+                }
+                if (HPDF_Image mask = rawImage(alpha, HPDF_CS_DEVICE_GRAY)) {
+                    HPDF_Image_AddSMask(picture, mask);
+                }
+            }
+            return picture;
+        } catch (const vips::VError& error) {
+            const QString reason = QString::fromUtf8(error.what()).trimmed();
+            vips_error_clear();
+            throw ConversionException(failure, std::nullopt, reason);
+        }
+    }
+
+    HPDF_Image rawImage(const vips::VImage& image, HPDF_ColorSpace space) {
+        size_t size = 0;
+        void* pixels = image.write_to_memory(&size);
+        HPDF_Image raw =
+            HPDF_LoadRawImageFromMem(doc_, static_cast<const HPDF_BYTE*>(pixels),
+                                     HPDF_UINT(image.width()), HPDF_UINT(image.height()), space, 8);
+        g_free(pixels);
+        return raw;
+    }
+
+    // Draws the picture upright so that it fills `box` (PDF coordinates, origin bottom-left).
+    void drawUpright(const Picture& picture, const QRectF& box) {
+        const OrientationMap& m = orientationMaps[picture.orientation - 1];
+        const double w = box.width();
+        const double h = box.height();
+        const double x = box.left();
+        const double y = box.top();  // bottom edge: QRectF's top is the smaller y
+        HPDF_Page page = currentPage();
+        HPDF_Page_GSave(page);
+        HPDF_Page_Concat(page, HPDF_REAL(w * m.ax), HPDF_REAL(-h * m.ay), HPDF_REAL(w * m.bx),
+                         HPDF_REAL(-h * m.by), HPDF_REAL(x + w * m.cx),
+                         HPDF_REAL(y + h * (1 - m.cy)));
+        HPDF_Page_ExecuteXObject(page, picture.image);
+        HPDF_Page_GRestore(page);
+        check();
+    }
+
+    // ---- text ----
+
+    HPDF_Font standardFont(bool bold) {
+        HPDF_Font& font = bold ? helveticaBold_ : helvetica_;
+        if (font == nullptr) {
+            font = HPDF_GetFont(doc_, bold ? "Helvetica-Bold" : "Helvetica", "WinAnsiEncoding");
+            check();
+        }
+        return font;
+    }
+
+    // The embedded TrueType font for characters outside WinAnsi, loaded on first use; null
+    // when no usable font file is installed.
+    HPDF_Font fallbackFont(bool bold) {
+        FallbackState& state = bold ? boldFallback_ : regularFallback_;
+        if (!state.tried) {
+            state.tried = true;
+            const QString path = bold && QFileInfo::exists(fallbackFonts_.bold)
+                                     ? fallbackFonts_.bold
+                                     : fallbackFonts_.regular;
+            state.font = loadTrueType(path);
+        }
+        return state.font;
+    }
+
+    HPDF_Font loadTrueType(const QString& path) {
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            return nullptr;
+        }
+        if (auto loaded = loadedTrueTypes_.find(path); loaded != loadedTrueTypes_.end()) {
+            return loaded.value();
+        }
+        if (!utfEncodingsEnabled_) {
+            HPDF_UseUTFEncodings(doc_);
+            utfEncodingsEnabled_ = true;
+        }
+        const QByteArray file = QFile::encodeName(path);
+        HPDF_Font font = nullptr;
+        if (const char* name = HPDF_LoadTTFontFromFile(doc_, file.constData(), HPDF_TRUE)) {
+            font = HPDF_GetFont(doc_, name, "UTF-8");
+        }
+        if (error_.code != HPDF_OK) {
+            // A damaged font file is no reason to fail the document: "?" stands in.
+            error_ = {};
+            HPDF_ResetError(doc_);
+            font = nullptr;
+        }
+        if (font != nullptr) {
+            embedsFallback_ = true;
+        }
+        loadedTrueTypes_.insert(path, font);
+        return font;
+    }
+
+    double advance(HPDF_Font font, const QByteArray& bytes) {
+        const auto key = qMakePair(quintptr(font), bytes);
+        if (auto known = advances_.find(key); known != advances_.end()) {
+            return known.value();
+        }
+        const HPDF_TextWidth width = HPDF_Font_TextWidth(
+            font, reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), HPDF_UINT(bytes.size()));
+        check();
+        const double value = width.width / 1000.0;
+        advances_.insert(key, value);
+        return value;
+    }
+
+    Glyphs resolve(const QString& text, bool bold) {
+        Glyphs glyphs;
+        const QString printable = printableText(text);
+        for (const char32_t character : printable.toUcs4()) {
+            Glyph glyph;
+            if (const auto code = WinAnsi::encode(character)) {
+                glyph.font = standardFont(bold);
+                glyph.bytes = QByteArray(1, char(*code));
+            } else if (character < 0x20 || (character >= 0x7F && character < 0xA0)) {
+                continue;  // control characters draw nothing
+            } else if (HPDF_Font fallback = character <= 0xFFFF && !QChar::isSurrogate(character)
+                                                ? fallbackFont(bold)
+                                                : nullptr) {
+                // libharu's UTF-8 encoder covers the Basic Multilingual Plane only.
+                glyph.font = fallback;
+                glyph.bytes = QString::fromUcs4(&character, 1).toUtf8();
+            } else {
+                glyph.font = standardFont(bold);
+                glyph.bytes = QByteArray("?");
+            }
+            glyph.isSpace = character == U' ';
+            glyph.advance = advance(glyph.font, glyph.bytes);
+            glyphs.push_back(std::move(glyph));
+        }
+        return glyphs;
+    }
+
+    // Greedy word wrap: words move to the next line when they do not fit; a word wider than
+    // the whole line is broken inside. The first line keeps its leading spaces (indentation),
+    // spaces at a wrap are dropped.
+    static std::vector<LineRange> wrap(const Glyphs& glyphs, double maxWidth, double size) {
+        std::vector<LineRange> lines;
+        const auto widthOf = [&](std::size_t from, std::size_t to) {
+            double total = 0;
+            for (std::size_t i = from; i < to; ++i) {
+                total += glyphs[i].advance * size;
+            }
+            return total;
+        };
+        bool hasCurrent = false;
+        LineRange current;
+        double currentWidth = 0;
+        const auto placeWord = [&](std::size_t start, std::size_t end) {
+            while (true) {
+                const double width = widthOf(start, end);
+                if (width <= maxWidth) {
+                    current = {start, end};
+                    currentWidth = width;
+                    hasCurrent = true;
+                    return;
+                }
+                std::size_t cut = start;
+                double used = 0;
+                while (cut < end &&
+                       (cut == start || used + glyphs[cut].advance * size <= maxWidth)) {
+                    used += glyphs[cut].advance * size;
+                    ++cut;
+                }
+                lines.push_back({start, cut});
+                start = cut;
+                if (start == end) {
+                    hasCurrent = false;
+                    return;
+                }
+            }
+        };
+        std::size_t i = 0;
+        std::size_t pendingSpaces = 0;  // start of the spaces before the next word
+        bool havePending = false;
+        while (i < glyphs.size()) {
+            std::size_t end = i;
+            const bool space = glyphs[i].isSpace;
+            while (end < glyphs.size() && glyphs[end].isSpace == space) {
+                ++end;
+            }
+            if (space) {
+                pendingSpaces = i;
+                havePending = true;
+            } else if (!hasCurrent) {
+                const bool keepIndent = lines.empty() && havePending;
+                placeWord(keepIndent ? pendingSpaces : i, end);
+                havePending = false;
+            } else {
+                const double spaces = havePending ? widthOf(pendingSpaces, i) : 0;
+                const double word = widthOf(i, end);
+                if (currentWidth + spaces + word <= maxWidth) {
+                    current.end = end;
+                    currentWidth += spaces + word;
+                } else {
+                    lines.push_back(current);
+                    hasCurrent = false;
+                    placeWord(i, end);
+                }
+                havePending = false;
+            }
+            i = end;
+        }
+        if (hasCurrent) {
+            lines.push_back(current);
+        }
+        if (lines.empty()) {
+            lines.push_back({0, 0});  // an empty line still takes its height
+        }
+        return lines;
+    }
+
+    // Draws glyphs[from, to) with their baseline at (x, y), one text run per font change.
+    // Returns the width drawn.
+    double drawGlyphs(const Glyphs& glyphs, std::size_t from, std::size_t to, double x, double y,
+                      double size, double stretch = 1) {
+        HPDF_Page page = currentPage();
+        double position = x;
+        std::size_t i = from;
+        while (i < to) {
+            HPDF_Font font = glyphs[i].font;
+            QByteArray run;
+            double width = 0;
+            for (; i < to && glyphs[i].font == font; ++i) {
+                run += glyphs[i].bytes;
+                width += glyphs[i].advance * size * stretch;
+            }
+            HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(size));
+            HPDF_Page_TextOut(page, HPDF_REAL(position), HPDF_REAL(y), run.constData());
+            position += width;
+        }
+        check();
+        return position - x;
+    }
+
+    void flow(const QList<FlowBlock>& blocks) {
+        const double top = a4Height - flowMargin;
+        const double usableHeight = a4Height - 2 * flowMargin;
+        const double contentWidth = a4Width - 2 * flowMargin;
+        addPage(a4Width, a4Height);
+        double cursor = 0;  // distance below the top margin
+        for (const FlowBlock& block : blocks) {
+            HPDF_Font font = standardFont(block.bold);
+            const double size = block.fontSize;
+            const double ascent = HPDF_Font_GetAscent(font) / 1000.0 * size;
+            const double lineHeight =
+                (HPDF_Font_GetAscent(font) - HPDF_Font_GetDescent(font)) / 1000.0 * size;
+            const double left = flowMargin + block.padding.left();
+            const Glyphs marker = resolve(block.marker, block.bold);
+            double markerWidth = 0;
+            for (const Glyph& glyph : marker) {
+                markerWidth += glyph.advance * size;
+            }
+            const double textLeft = left + markerWidth;
+            const double textWidth = std::max(
+                size, contentWidth - block.padding.left() - block.padding.right() - markerWidth);
+
+            cursor += block.padding.top();
+            bool firstLine = true;
+            for (const QString& hardLine : block.text.split(QLatin1Char('\n'))) {
+                const Glyphs glyphs = resolve(hardLine, block.bold);
+                for (const LineRange& line : wrap(glyphs, textWidth, size)) {
+                    if (!firstLine) {
+                        cursor += block.lineSpacing;
+                    }
+                    if (cursor + lineHeight > usableHeight && cursor > 0) {
+                        addPage(a4Width, a4Height);
+                        cursor = 0;
+                    }
+                    const double baseline = top - cursor - ascent;
+                    HPDF_Page page = currentPage();
+                    HPDF_Page_BeginText(page);
+                    if (firstLine && !marker.empty()) {
+                        drawGlyphs(marker, 0, marker.size(), left, baseline, size);
+                    }
+                    drawGlyphs(glyphs, line.start, line.end, textLeft, baseline, size);
+                    HPDF_Page_EndText(page);
+                    check();
+                    cursor += lineHeight;
+                    firstLine = false;
+                }
+            }
+            cursor += block.padding.bottom();
+        }
+    }
+
+    void invisibleText(const QString& text, const QPointF& topLeft, double size,
+                       std::optional<double> width) {
+        HPDF_Page page = currentPage();
+        HPDF_Font font = standardFont(false);
+        const Glyphs glyphs =
+            resolve(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), false);
+        double natural = 0;
+        for (const Glyph& glyph : glyphs) {
+            natural += glyph.advance * size;
+        }
+        double stretch = 1;
+        if (width && natural > 0) {
+            // libharu accepts horizontal scaling from 10 % to 300 %.
+            stretch = std::clamp(*width / natural, 0.1, 3.0);
+        }
+        const double baseline =
+            pageHeight_ - topLeft.y() - HPDF_Font_GetAscent(font) / 1000.0 * size;
+        HPDF_Page_BeginText(page);
+        HPDF_Page_SetTextRenderingMode(page, HPDF_INVISIBLE);
+        HPDF_Page_SetHorizontalScalling(page, HPDF_REAL(stretch * 100));
+        drawGlyphs(glyphs, 0, glyphs.size(), topLeft.x(), baseline, size, stretch);
+        HPDF_Page_SetHorizontalScalling(page, 100);
+        HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
+        HPDF_Page_EndText(page);
+        check();
+    }
+
+    QByteArray bytes() {
+        if (pageCount_ == 0) {
+            addPage(a4Width, a4Height);  // a PDF needs at least one page
+        }
+        HPDF_SaveToStream(doc_);
+        check();
+        const HPDF_UINT32 total = HPDF_GetStreamSize(doc_);
+        QByteArray out(qsizetype(total), Qt::Uninitialized);
+        HPDF_UINT32 read = total;
+        HPDF_ResetStream(doc_);
+        HPDF_ReadFromStream(doc_, reinterpret_cast<HPDF_BYTE*>(out.data()), &read);
+        // Reading the stream to its very end reports "end of data", which is no failure here.
+        if (error_.code == HPDF_STREAM_EOF && read == total) {
+            error_ = {};
+            HPDF_ResetError(doc_);
+        }
+        check();
+        if (read != total) {
+            throw ConversionException(QStringLiteral("Could not create a PDF file."), std::nullopt,
+                                      QStringLiteral("libharu delivered a short document"));
+        }
+        return out;
+    }
+
+    int pageCount() const { return pageCount_; }
+    bool embedsFallback() const { return embedsFallback_; }
+
+private:
+    struct FallbackState {
+        bool tried = false;
+        HPDF_Font font = nullptr;
+    };
+
+    FallbackFonts fallbackFonts_;
+    RecordedError error_;
+    HPDF_Doc doc_ = nullptr;
+    HPDF_Page page_ = nullptr;
+    double pageHeight_ = 0;
+    int pageCount_ = 0;
+    HPDF_Font helvetica_ = nullptr;
+    HPDF_Font helveticaBold_ = nullptr;
+    FallbackState regularFallback_;
+    FallbackState boldFallback_;
+    QHash<QString, HPDF_Font> loadedTrueTypes_;
+    bool utfEncodingsEnabled_ = false;
+    bool embedsFallback_ = false;
+    QHash<QPair<quintptr, QByteArray>, double> advances_;
+};
+
+PdfWriter::FallbackFonts PdfWriter::systemFallbackFonts() {
+    return {QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+            QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")};
+}
+
+PdfWriter::PdfWriter(FallbackFonts fallbackFonts)
+    : impl_(std::make_unique<Impl>(std::move(fallbackFonts))) {}
+
+PdfWriter::~PdfWriter() = default;
+
+void PdfWriter::addPicturePage(const QByteArray& encodedPicture, Orientation orientation) {
+    const Impl::Picture picture = impl_->loadPicture(encodedPicture);
+    const bool landscape = orientation == Orientation::landscape;
+    const double pageWidth = landscape ? a4Height : a4Width;
+    const double pageHeight = landscape ? a4Width : a4Height;
+    impl_->addPage(pageWidth, pageHeight);
+    const double boxWidth = pageWidth - 2 * pictureMargin;
+    const double boxHeight = pageHeight - 2 * pictureMargin;
+    const double scale =
+        std::min(boxWidth / picture.upright.width(), boxHeight / picture.upright.height());
+    const double width = picture.upright.width() * scale;
+    const double height = picture.upright.height() * scale;
+    impl_->drawUpright(picture, QRectF(pictureMargin + (boxWidth - width) / 2,
+                                       pictureMargin + (boxHeight - height) / 2, width, height));
+}
+
+void PdfWriter::addFlowingText(const QList<FlowBlock>& blocks) {
+    impl_->flow(blocks);
+}
+
+void PdfWriter::addPage(const QSizeF& sizePoints) {
+    impl_->addPage(sizePoints.width(), sizePoints.height());
+}
+
+void PdfWriter::drawPicture(const QByteArray& encodedPicture, const QRectF& boxFromTopLeft) {
+    const Impl::Picture picture = impl_->loadPicture(encodedPicture);
+    const double pageHeight = HPDF_Page_GetHeight(impl_->currentPage());
+    impl_->drawUpright(picture, QRectF(boxFromTopLeft.left(), pageHeight - boxFromTopLeft.bottom(),
+                                       boxFromTopLeft.width(), boxFromTopLeft.height()));
+}
+
+void PdfWriter::drawInvisibleText(const QString& text, const QPointF& topLeft, double fontSize,
+                                  std::optional<double> width) {
+    impl_->invisibleText(text, topLeft, fontSize, width);
+}
+
+int PdfWriter::pageCount() const {
+    return impl_->pageCount();
+}
+
+bool PdfWriter::embedsFallbackFont() const {
+    return impl_->embedsFallback();
+}
+
+QByteArray PdfWriter::toBytes() {
+    return impl_->bytes();
+}
+
+PdfWriter::Saved PdfWriter::save(const QString& path) {
+    const QByteArray bytes = toBytes();
+    StagedOutput output(path);
+    QFile file(output.tempPath());
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                         file.write(bytes) == bytes.size() && file.flush() &&
+                         ::fsync(file.handle()) == 0;
+    if (!written) {
+        throw ConversionException(
+            QStringLiteral("The converted file could not be saved."),
+            QStringLiteral("Check that the output folder still exists and has free space."),
+            file.errorString());
+    }
+    file.close();
+    return {output.commit(), bytes.size()};
+}

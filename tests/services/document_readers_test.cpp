@@ -1,0 +1,131 @@
+// The small readers behind DOC, RTF, text and Markdown inputs.
+#include <gtest/gtest.h>
+
+#include "services/document/document_text_decoder.h"
+#include "services/document/legacy_doc_reader.h"
+#include "services/document/rtf_reader.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+struct RtfCase {
+    const char* name;
+    QString source;
+    QString text;
+};
+
+void PrintTo(const RtfCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class RtfToText : public ::testing::TestWithParam<RtfCase> {};
+
+TEST_P(RtfToText, KeepsTextAndBreaks) {
+    EXPECT_EQ(RtfReader::toText(GetParam().source), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RtfToText,
+    ::testing::Values(
+        RtfCase{"ColourTableSkipped",
+                R"({\rtf1\ansi{\colortbl;\red0\green0\blue0;}Hello\par World})", "Hello\nWorld"},
+        RtfCase{"HexEscapeIsLatin1", R"(caf\'e9)", QStringLiteral("caf\u00e9")},
+        RtfCase{"UnicodeSkipsItsFallback", R"(\u8212?)", QStringLiteral("\u2014")},
+        RtfCase{"HexFallbackSkippedWhole", R"(\u8212\'97x)", QStringLiteral("\u2014x")},
+        RtfCase{"NegativeUnicode", R"(\u-3913?)", QStringLiteral("\uF0B7")},
+        RtfCase{"NonBreakingSpace", R"(a\~b)", "a b"},
+        RtfCase{"EscapedBraceAndBackslash", R"(\{x\}\\)", "{x}\\"},
+        RtfCase{"GeneratorSkipped", R"({\*\generator Writer 1.0;}text)", "text"},
+        RtfCase{"UnlistedDestinationKept", R"({\*\bkmkstart x}y)", "xy"},
+        RtfCase{"HeaderWithNestedPictureSkipped", R"({\header{\pict 01}AB}CD)", "CD"},
+        RtfCase{"HeaderLeftIsAlsoSkipped", R"({\headerl left}body)", "body"},
+        RtfCase{"SpecialCharacters", R"(\lquote a\rquote  \ldblquote b\rdblquote \emdash\endash)",
+                QStringLiteral("\u2018a\u2019 \u201Cb\u201D\u2014\u2013")},
+        RtfCase{"TabsAndOptionalHyphen", R"(a\tab b\-c\_d)", "a\tbc-d"},
+        RtfCase{"ManyParagraphBreaksCollapse", R"(a \par\par\par\par b)", "a\n\nb"},
+        RtfCase{"BackslashBeforeDigitDropsOnlyIt", R"(\9x)", "9x"},
+        RtfCase{"TrailingBackslashStops", "end\\", "end"},
+        RtfCase{"ControlWordNumberAndDelimiter", R"({\fs24 Big}{\b0 plain})", "Bigplain"},
+        RtfCase{"UnbalancedClosingBracesAreHarmless", R"(}}}a{{\fonttbl x}b)", "ab"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtfReader, DeepNestingIsReadWithoutRecursion) {
+    const QString source = QString(200000, QLatin1Char('{')) + QStringLiteral("deep") +
+                           QString(200000, QLatin1Char('}'));
+    EXPECT_EQ(RtfReader::toText(source), "deep");
+}
+
+QByteArray utf16le(const QString& text) {
+    QByteArray out;
+    for (const QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+TEST(LegacyDocReader, ReadsSixteenBitRunsOfTwentyFourOrMore) {
+    const QByteArray binary("\x00\x00\x01\x00\xFF\xFF\x00\x00", 8);
+    const QByteArray bytes =
+        binary + utf16le(QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.")) +
+        binary + utf16le(QStringLiteral("short run")) + binary +
+        utf16le(QStringLiteral("  The second paragraph of text is here.  ")) + binary;
+    EXPECT_EQ(
+        LegacyDocReader::toText(bytes),
+        QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.\n\nThe second paragraph of "
+                       "text is here."));
+}
+
+TEST(LegacyDocReader, TakesSingleByteRunsWhenThereAreMore) {
+    const QByteArray gap(4, '\0');
+    // 42 to 44 bytes each: runs in the single-byte reading, but under 24 units in the wide one.
+    const QByteArray one("The first narrow paragraph is long enough.");
+    const QByteArray two("The second one is also long enough to count.");
+    const QByteArray three("A third one keeps narrow reading well ahead.");
+    EXPECT_EQ(LegacyDocReader::toText(gap + one + gap + two + gap + three + gap),
+              QString::fromLatin1(one + "\n\n" + two + "\n\n" + three));
+}
+
+TEST(LegacyDocReader, NothingLongEnoughGivesNoText) {
+    EXPECT_EQ(LegacyDocReader::toText(QByteArray("\x00short\x00text\x00", 12)), "");
+    EXPECT_EQ(LegacyDocReader::toText(QByteArray()), "");
+}
+
+TEST(LegacyDocReader, PrintableRunsCountUnitsNotBytes) {
+    const QByteArray twentyFour = utf16le(QString(24, QLatin1Char('x')));
+    const QByteArray twentyThree = utf16le(QString(23, QLatin1Char('y')));
+    const QByteArray stop("\x00\x00", 2);
+    EXPECT_EQ(LegacyDocReader::printableRuns(twentyFour + stop + twentyThree, 24, true),
+              QStringList{QString(24, QLatin1Char('x'))});
+}
+
+struct DecodeCase {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+
+void PrintTo(const DecodeCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class DecodeText : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeText, Utf8OrLatin1) {
+    EXPECT_EQ(DocumentTextDecoder::decode(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeText,
+    ::testing::Values(DecodeCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBFhello", "hello"},
+                      DecodeCase{"OnlyTheFirstMarkIsSkipped", "\xEF\xBB\xBF\xEF\xBB\xBFx",
+                                 QStringLiteral("\uFEFFx")},
+                      DecodeCase{"Utf8", "caf\xC3\xA9", QStringLiteral("caf\u00e9")},
+                      DecodeCase{"InvalidUtf8IsLatin1", "caf\xE9s", QStringLiteral("caf\u00e9s")},
+                      DecodeCase{"MarkSkippedBeforeLatin1", "\xEF\xBB\xBF\xE9t\xE9",
+                                 QStringLiteral("\u00e9t\u00e9")},
+                      DecodeCase{"Utf16MarkIsNotRecognised", QByteArray("\xFF\xFEh\x00", 4),
+                                 QStringLiteral("\u00ff\u00feh") + QChar(0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
