@@ -1,7 +1,13 @@
 #include "services/product_converters.h"
 
-void registerProductConverters(ConverterService& service) {
-    // Each media kind's converter is added here as it lands; a kind without one is refused
-    // with "{label} files are not supported yet."
-    (void)service;
+#include "services/audio_converter.h"
+#include "services/document_converter.h"
+#include "services/video_converter.h"
+
+void registerProductConverters(ConverterService& service, ProductEngines engines) {
+    service.registerConverter(std::make_shared<AudioConverter>(engines.ffmpeg));
+    service.registerConverter(std::make_shared<VideoConverter>(engines.ffmpeg));
+    service.registerConverter(std::make_shared<DocumentConverter>());
+    FfmpegService* ffmpeg = &engines.ffmpeg;
+    service.setNativeWorkCanceller([ffmpeg] { ffmpeg->cancelAll(); });
 }

@@ -20,6 +20,7 @@ ServiceRegistry::~ServiceRegistry() {
     // The queue first: it stops its run and waits for the worker before anything it uses goes.
     queue_.reset();
     draft_.reset();
+    probes_.reset();
     worker_.reset();
 }
 
@@ -58,6 +59,14 @@ HistoryService& ServiceRegistry::historyService() {
     return lazily(historyService_, [&] { return std::make_unique<HistoryService>(_store()); });
 }
 
+FfmpegService& ServiceRegistry::ffmpegService() {
+    return lazily(ffmpegService_, [] { return std::make_unique<FfmpegService>(); });
+}
+
+MediaProbes& ServiceRegistry::probes() {
+    return lazily(probes_, [&] { return std::make_unique<MediaProbes>(ffmpegService()); });
+}
+
 ConversionWorker& ServiceRegistry::conversionWorker() {
     return lazily(worker_, [] { return std::make_unique<ConversionWorker>(); });
 }
@@ -68,7 +77,7 @@ ConverterService& ServiceRegistry::converterService() {
         if (overrides_.registerConverters) {
             overrides_.registerConverters(*service);
         } else {
-            registerProductConverters(*service);
+            registerProductConverters(*service, {ffmpegService()});
         }
         return service;
     });

@@ -8,6 +8,7 @@
 
 #include "services/conversion_worker.h"
 #include "services/converter_service.h"
+#include "services/ffmpeg_service.h"
 #include "services/file_service.h"
 #include "services/history_service.h"
 #include "services/launch_service.h"
@@ -20,6 +21,7 @@
 #include "services/share_service.h"
 #include "state/conversion_queue.h"
 #include "state/draft_notifier.h"
+#include "state/media_probes.h"
 #include "state/history_notifier.h"
 #include "state/preset_notifier.h"
 #include "state/settings_notifier.h"
@@ -55,6 +57,7 @@ public:
     SettingsService& settingsService();
     PresetService& presetService();
     HistoryService& historyService();
+    FfmpegService& ffmpegService();
     ConverterService& converterService();
     ConversionWorker& conversionWorker();
 
@@ -62,6 +65,7 @@ public:
     PresetNotifier& presets();
     HistoryNotifier& history();
     DraftNotifier& draft();
+    MediaProbes& probes();
     ConversionQueueNotifier& queue();
 
 private:
@@ -69,6 +73,7 @@ private:
 
     Overrides overrides_;
     std::unique_ptr<ConversionWorker> worker_;
+    std::unique_ptr<FfmpegService> ffmpegService_;
     std::unique_ptr<FileService> fileService_;
     std::unique_ptr<ShareService> shareService_;
     std::unique_ptr<SettingsService> settingsService_;
@@ -79,5 +84,6 @@ private:
     std::unique_ptr<PresetNotifier> presets_;
     std::unique_ptr<HistoryNotifier> history_;
     std::unique_ptr<DraftNotifier> draft_;
+    std::unique_ptr<MediaProbes> probes_;
     std::unique_ptr<ConversionQueueNotifier> queue_;
 };
