@@ -59,7 +59,6 @@ int usageError(Terminal& terminal, const QString& message) {
 
 int main(int argc, char** argv) {
     ProcessEnvironment::limitOpenMpThreads(argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));
     QCoreApplication app(argc, argv);

@@ -292,8 +292,13 @@ FfmpegResult FfmpegService::run(const QStringList& arguments, const CancelToken&
         }
         return {true, std::nullopt};
     }
-    const std::optional<QString> reason = extractFailureReason(output);
+    std::optional<QString> reason = extractFailureReason(output);
     writeDiagnostic(command, child.exitCode(), reason, output);
+    if (reason) {
+        // The engine names files by the file: URLs we hand it; people know them as paths.
+        static const QRegularExpression fileUrl(QStringLiteral("(^|\\s)file:(?=/)"));
+        reason->replace(fileUrl, QStringLiteral("\\1"));
+    }
     return {false, reason};
 }
 

@@ -30,7 +30,6 @@ int main(int argc, char** argv) {
     ProcessEnvironment::limitOpenMpThreads(argv);
     QTemporaryDir home;
     useScratchHome(home);
-    QCoreApplication::setOrganizationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
