@@ -11,8 +11,8 @@ PdfSplitGroup groupOf(int first, int last) {  // 1-based, inclusive
     for (int page = first; page <= last; ++page) {
         group.pages.append(page - 1);
     }
-    group.label = first == last ? QString::number(first)
-                                : QStringLiteral("%1-%2").arg(first).arg(last);
+    group.label =
+        first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last);
     return group;
 }
 

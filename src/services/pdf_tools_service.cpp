@@ -1,14 +1,13 @@
 #include "services/pdf_tools_service.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <set>
 #include <vector>
 
@@ -35,8 +34,8 @@ void throwIfCancelled(const CancelToken& token) {
 }
 
 QString fileNameOf(const QString& path) {
-    const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')),
-                                     path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(slash + 1);
 }
 
@@ -121,33 +120,37 @@ PdfToolResult PdfToolsService::merge(const CancelToken& token, const QStringList
     _assertReadable(inputPaths);
     report(onProgress, 0.0);
     QString written;
-    _withEngine(&token, [&written] { _deleteAll({written}); }, [&] {
-        const qsizetype count = inputPaths.size();
-        std::unique_ptr<QPDF> merged = _open(inputPaths.first());
-        // Pages are copied lazily: every source must stay open until the file is written.
-        std::vector<std::unique_ptr<QPDF>> sources;
-        QPDFPageDocumentHelper mergedPages(*merged);
-        for (qsizetype i = 1; i < count; ++i) {
-            throwIfCancelled(token);
-            sources.push_back(_open(inputPaths[i]));
-            QPDF& source = *sources.back();
-            PdfOutlineMerger::PageCopies pageCopies;
-            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages()) {
+    _withEngine(
+        &token, [&written] { _deleteAll({written}); },
+        [&] {
+            const qsizetype count = inputPaths.size();
+            std::unique_ptr<QPDF> merged = _open(inputPaths.first());
+            // Pages are copied lazily: every source must stay open until the file is written.
+            std::vector<std::unique_ptr<QPDF>> sources;
+            QPDFPageDocumentHelper mergedPages(*merged);
+            for (qsizetype i = 1; i < count; ++i) {
                 throwIfCancelled(token);
-                mergedPages.addPage(page, false);
-                pageCopies.emplace(page.getObjectHandle().getObjGen(), merged->getAllPages().back());
+                sources.push_back(_open(inputPaths[i]));
+                QPDF& source = *sources.back();
+                PdfOutlineMerger::PageCopies pageCopies;
+                for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages()) {
+                    throwIfCancelled(token);
+                    mergedPages.addPage(page, false);
+                    pageCopies.emplace(page.getObjectHandle().getObjGen(),
+                                       merged->getAllPages().back());
+                }
+                PdfOutlineMerger(*merged, source, pageCopies).appendOutlines();
+                report(onProgress, static_cast<double>(i) / static_cast<double>(count));
             }
-            PdfOutlineMerger(*merged, source, pageCopies).appendOutlines();
-            report(onProgress, static_cast<double>(i) / static_cast<double>(count));
-        }
-        throwIfCancelled(token);
-        report(onProgress, 0.98);
-        _ensureParent(outputPath);
-        StagedOutput staged(outputPath);
-        PdfFileWriter(token).write(*merged, staged.tempPath(), PdfFileWriter::Packing::preserve);
-        written = staged.commit();
-        return true;
-    });
+            throwIfCancelled(token);
+            report(onProgress, 0.98);
+            _ensureParent(outputPath);
+            StagedOutput staged(outputPath);
+            PdfFileWriter(token).write(*merged, staged.tempPath(),
+                                       PdfFileWriter::Packing::preserve);
+            written = staged.commit();
+            return true;
+        });
     report(onProgress, 1.0);
     return {{written},
             _sizeOf(written),
@@ -164,54 +167,56 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
     qint64 totalBytes = 0;
     int pageCount = 0;
     int groupCount = 0;
-    _withEngine(&token, [&produced] { _deleteAll(produced); }, [&] {
-        std::unique_ptr<QPDF> source = _open(inputPath);
-        const std::vector<QPDFPageObjectHelper> pages =
-            QPDFPageDocumentHelper(*source).getAllPages();
-        pageCount = static_cast<int>(pages.size());
-        const QList<PdfSplitGroup> groups = spec.groupsFor(pageCount);
-        groupCount = static_cast<int>(groups.size());
-        if (groups.isEmpty()) {
-            throw ConversionException(
-                QStringLiteral("No pages matched \"%1\".").arg(spec.ranges),
-                QStringLiteral("This PDF has %1 page%2.")
-                    .arg(pageCount)
-                    .arg(pageCount == 1 ? QString() : QStringLiteral("s")));
-        }
-        if (pagesShareResources(*source)) {
-            QPDFPageDocumentHelper(*source).removeUnreferencedResources();
-        }
-        QPDFObjectHandle info = source->getTrailer().getKey("/Info");
+    _withEngine(
+        &token, [&produced] { _deleteAll(produced); },
+        [&] {
+            std::unique_ptr<QPDF> source = _open(inputPath);
+            const std::vector<QPDFPageObjectHelper> pages =
+                QPDFPageDocumentHelper(*source).getAllPages();
+            pageCount = static_cast<int>(pages.size());
+            const QList<PdfSplitGroup> groups = spec.groupsFor(pageCount);
+            groupCount = static_cast<int>(groups.size());
+            if (groups.isEmpty()) {
+                throw ConversionException(
+                    QStringLiteral("No pages matched \"%1\".").arg(spec.ranges),
+                    QStringLiteral("This PDF has %1 page%2.")
+                        .arg(pageCount)
+                        .arg(pageCount == 1 ? QString() : QStringLiteral("s")));
+            }
+            if (pagesShareResources(*source)) {
+                QPDFPageDocumentHelper(*source).removeUnreferencedResources();
+            }
+            QPDFObjectHandle info = source->getTrailer().getKey("/Info");
 
-        // Every part is staged first and only then moved into place, so a failure on any
-        // part leaves no part behind under a final name.
-        std::vector<std::unique_ptr<StagedOutput>> staged;
-        for (int i = 0; i < groupCount; ++i) {
+            // Every part is staged first and only then moved into place, so a failure on any
+            // part leaves no part behind under a final name.
+            std::vector<std::unique_ptr<StagedOutput>> staged;
+            for (int i = 0; i < groupCount; ++i) {
+                throwIfCancelled(token);
+                const QString path = outputPathFor(groups[i], i);
+                _ensureParent(path);
+                staged.push_back(std::make_unique<StagedOutput>(path));
+                QPDF part;
+                part.setSuppressWarnings(true);
+                part.emptyPDF();
+                QPDFPageDocumentHelper partPages(part);
+                for (const int index : groups[i].pages) {
+                    partPages.addPage(pages[static_cast<size_t>(index)], false);
+                }
+                if (info.isDictionary() && info.isIndirect()) {
+                    part.getTrailer().replaceKey("/Info", part.copyForeignObject(info));
+                }
+                PdfFileWriter(token).write(part, staged.back()->tempPath(),
+                                           PdfFileWriter::Packing::preserve);
+                report(onProgress, static_cast<double>(i + 1) / static_cast<double>(groupCount));
+            }
             throwIfCancelled(token);
-            const QString path = outputPathFor(groups[i], i);
-            _ensureParent(path);
-            staged.push_back(std::make_unique<StagedOutput>(path));
-            QPDF part;
-            part.setSuppressWarnings(true);
-            part.emptyPDF();
-            QPDFPageDocumentHelper partPages(part);
-            for (const int index : groups[i].pages) {
-                partPages.addPage(pages[static_cast<size_t>(index)], false);
+            for (const auto& part : staged) {
+                produced.append(part->commit());
+                totalBytes += _sizeOf(produced.last());
             }
-            if (info.isDictionary() && info.isIndirect()) {
-                part.getTrailer().replaceKey("/Info", part.copyForeignObject(info));
-            }
-            PdfFileWriter(token).write(part, staged.back()->tempPath(),
-                                       PdfFileWriter::Packing::preserve);
-            report(onProgress, static_cast<double>(i + 1) / static_cast<double>(groupCount));
-        }
-        throwIfCancelled(token);
-        for (const auto& part : staged) {
-            produced.append(part->commit());
-            totalBytes += _sizeOf(produced.last());
-        }
-        return true;
-    });
+            return true;
+        });
     const QString note =
         groupCount == pageCount
             ? QStringLiteral("Produced %1 single-page files.").arg(pageCount)
@@ -227,30 +232,31 @@ PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString&
     report(onProgress, std::nullopt);
     QString written;
     PdfImageReport imageReport;
-    _withEngine(&token, [&written] { _deleteAll({written}); }, [&] {
-        std::unique_ptr<QPDF> document = _open(inputPath);
-        const std::vector<PdfImageUse> uses = PdfImageUseScanner(token).scan(*document);
-        const PdfImageReencoder reencoder(PdfImagePolicy::forLevel(level));
-        for (const PdfImageUse& use : uses) {
+    _withEngine(
+        &token, [&written] { _deleteAll({written}); },
+        [&] {
+            std::unique_ptr<QPDF> document = _open(inputPath);
+            const std::vector<PdfImageUse> uses = PdfImageUseScanner(token).scan(*document);
+            const PdfImageReencoder reencoder(PdfImagePolicy::forLevel(level));
+            for (const PdfImageUse& use : uses) {
+                throwIfCancelled(token);
+                imageReport.images.append(reencoder.process(use));
+            }
             throwIfCancelled(token);
-            imageReport.images.append(reencoder.process(use));
-        }
-        throwIfCancelled(token);
-        _ensureParent(outputPath);
-        StagedOutput staged(outputPath);
-        PdfFileWriter(token).write(*document, staged.tempPath(), PdfFileWriter::Packing::tight);
-        written = staged.commit();
-        return true;
-    });
+            _ensureParent(outputPath);
+            StagedOutput staged(outputPath);
+            PdfFileWriter(token).write(*document, staged.tempPath(), PdfFileWriter::Packing::tight);
+            written = staged.commit();
+            return true;
+        });
     report(onProgress, 1.0);
     return {{written}, _sizeOf(written), {_compressionNote(imageReport)}};
 }
 
 std::optional<int> PdfToolsService::pageCount(const QString& path) const {
     try {
-        return _withEngine(nullptr, {}, [&path] {
-            return static_cast<int>(_open(path)->getAllPages().size());
-        });
+        return _withEngine(nullptr, {},
+                           [&path] { return static_cast<int>(_open(path)->getAllPages().size()); });
     } catch (const ConversionException&) {
         return std::nullopt;
     }
@@ -273,7 +279,8 @@ QString PdfToolsService::_compressionNote(const PdfImageReport& report) {
     const qint64 before = report.bytesBefore();
     const qint64 after = report.bytesAfter();
     if (before > 0 && after < before) {
-        const double percent = static_cast<double>(before - after) / static_cast<double>(before) * 100.0;
+        const double percent =
+            static_cast<double>(before - after) / static_cast<double>(before) * 100.0;
         return QStringLiteral("Recompressed %1 of %2 images, cutting their stored size by %3%.")
             .arg(changed)
             .arg(count)

@@ -23,8 +23,12 @@ QStringList describe(const QList<PdfSplitGroup>& groups) {
     return lines;
 }
 
-PdfSplitSpec chunkOf(int size) { return {.mode = PdfSplitMode::chunk, .chunkSize = size}; }
-PdfSplitSpec rangesOf(const QString& text) { return {.mode = PdfSplitMode::ranges, .ranges = text}; }
+PdfSplitSpec chunkOf(int size) {
+    return {.mode = PdfSplitMode::chunk, .chunkSize = size};
+}
+PdfSplitSpec rangesOf(const QString& text) {
+    return {.mode = PdfSplitMode::ranges, .ranges = text};
+}
 
 struct GroupsCase {
     const char* name;
@@ -45,14 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GroupsCase{"EveryPageOfThree", PdfSplitSpec{}, 3, {"0:1", "1:2", "2:3"}},
         GroupsCase{"ChunksOfFourOnTen", chunkOf(4), 10, {"0,1,2,3:1-4", "4,5,6,7:5-8", "8,9:9-10"}},
-        GroupsCase{"ChunksOfThreeEndOnASinglePage", chunkOf(3), 7, {"0,1,2:1-3", "3,4,5:4-6", "6:7"}},
+        GroupsCase{
+            "ChunksOfThreeEndOnASinglePage", chunkOf(3), 7, {"0,1,2:1-3", "3,4,5:4-6", "6:7"}},
         GroupsCase{"ChunkSizeZeroActsAsOne", chunkOf(0), 2, {"0:1", "1:2"}},
         GroupsCase{"NegativeChunkSizeActsAsOne", chunkOf(-5), 2, {"0:1", "1:2"}},
-        GroupsCase{"RangesSingleAndOpenEnded", rangesOf("1-3, 4, 8-"), 10,
+        GroupsCase{"RangesSingleAndOpenEnded",
+                   rangesOf("1-3, 4, 8-"),
+                   10,
                    {"0,1,2:1-3", "3:4", "7,8,9:8-10"}},
         GroupsCase{"BackwardsRangeGivesItsFirstPage", rangesOf("5-3"), 10, {"4:5"}},
-        GroupsCase{"RangeBeyondTheEndIsClamped", rangesOf("3-100"), 10,
-                   {"2,3,4,5,6,7,8,9:3-10"}},
+        GroupsCase{"RangeBeyondTheEndIsClamped", rangesOf("3-100"), 10, {"2,3,4,5,6,7,8,9:3-10"}},
         GroupsCase{"RangeFromZeroIsSkipped", rangesOf("0-2"), 10, {}},
         GroupsCase{"RangeWithoutStartIsSkipped", rangesOf("-3"), 10, {}},
         GroupsCase{"PageBeyondTheEndIsSkipped", rangesOf("11"), 10, {}},
@@ -60,10 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         GroupsCase{"EmptyTextGivesNothing", rangesOf(""), 10, {}},
         GroupsCase{"RepeatedPagesGiveRepeatedGroups", rangesOf("2, 2"), 10, {"1:2", "1:2"}},
         GroupsCase{"LeadingZerosAreReadAsTheNumber", rangesOf("007"), 10, {"6:7"}},
-        GroupsCase{"InvalidPiecesAmongValidOnesAreSkipped", rangesOf(" , x, 2 - 3,,9-x"), 10,
+        GroupsCase{"InvalidPiecesAmongValidOnesAreSkipped",
+                   rangesOf(" , x, 2 - 3,,9-x"),
+                   10,
                    {"1,2:2-3", "8,9:9-10"}},
-        GroupsCase{"OverlapsKeepTheTypedOrder", rangesOf("4-5, 1-4"), 10,
-                   {"3,4:4-5", "0,1,2,3:1-4"}},
+        GroupsCase{
+            "OverlapsKeepTheTypedOrder", rangesOf("4-5, 1-4"), 10, {"3,4:4-5", "0,1,2,3:1-4"}},
         GroupsCase{"EveryPageOfNothing", PdfSplitSpec{}, 0, {}},
         GroupsCase{"ChunksOfNothing", chunkOf(2), 0, {}},
         GroupsCase{"RangesOfNothing", rangesOf("1-3"), 0, {}}),
@@ -79,7 +87,8 @@ TEST(PdfSplitSpec, ChunkOfFiveHundredOnFiveHundredAndOnePagesHasTheDocumentedEnd
 }
 
 TEST(PdfSplitSpec, CopyWithKeepsWhatIsNotGiven) {
-    const PdfSplitSpec spec = PdfSplitSpec{}.copyWith({.mode = PdfSplitMode::ranges, .ranges = "1-2"});
+    const PdfSplitSpec spec =
+        PdfSplitSpec{}.copyWith({.mode = PdfSplitMode::ranges, .ranges = "1-2"});
     EXPECT_EQ(spec.mode, PdfSplitMode::ranges);
     EXPECT_EQ(spec.chunkSize, 1);
     EXPECT_EQ(spec.ranges, "1-2");

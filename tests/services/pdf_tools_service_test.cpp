@@ -121,10 +121,10 @@ TEST_F(PdfToolsServiceTest, MergeKeepsPageOrderTextAndEveryDocumentsBookmarks) {
 
 TEST_F(PdfToolsServiceTest, MergeOfTwoReportsTheDocumentedProgress) {
     QList<std::optional<double>> progress;
-    const PdfToolResult result =
-        service_.merge(token_, {fixture("text.pdf"), fixture("bravo.pdf")},
-                       [&progress](std::optional<double> fraction) { progress.append(fraction); },
-                       output("two.pdf"));
+    const PdfToolResult result = service_.merge(
+        token_, {fixture("text.pdf"), fixture("bravo.pdf")},
+        [&progress](std::optional<double> fraction) { progress.append(fraction); },
+        output("two.pdf"));
     EXPECT_EQ(PdfFixtures::pageCount(result.primaryPath()), 5);
     const QList<std::optional<double>> expected = {0.0, 0.5, 0.98, 1.0};
     EXPECT_EQ(progress, expected);
@@ -143,8 +143,8 @@ TEST_F(PdfToolsServiceTest, MergeNeverReplacesAFileThatTookTheNameMeanwhile) {
 }
 
 TEST_F(PdfToolsServiceTest, MergeNeedsTwoFiles) {
-    const auto failure = failureOf(
-        [&] { service_.merge(token_, {fixture("alpha.pdf")}, {}, output("x.pdf")); });
+    const auto failure =
+        failureOf([&] { service_.merge(token_, {fixture("alpha.pdf")}, {}, output("x.pdf")); });
     EXPECT_EQ(failure->displayMessage(),
               "Merging needs at least two PDFs.\n"
               "Add another file, or convert them individually instead.");
@@ -259,28 +259,30 @@ QStringList everyPageFiles() {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PdfSplitTest,
-    ::testing::Values(
-        SplitCase{"EveryPage", PdfSplitSpec{}, everyPageFiles(),
-                  {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, numbered("Report", 10),
-                  "Produced 10 single-page files."},
-        SplitCase{"ChunksOfFour",
-                  {.mode = PdfSplitMode::chunk, .chunkSize = 4},
-                  {"report 1-4.pdf", "report 5-8.pdf", "report 9-10.pdf"},
-                  {4, 4, 2},
-                  {"Report page 1", "Report page 5", "Report page 9"},
-                  "Produced 3 files covering 10 pages."},
-        SplitCase{"Ranges",
-                  {.mode = PdfSplitMode::ranges, .ranges = "1-3, 8-"},
-                  {"report 1-3.pdf", "report 8-10.pdf"},
-                  {3, 3},
-                  {"Report page 1", "Report page 8"},
-                  "Produced 2 files covering 10 pages."},
-        SplitCase{"RepeatedRangeGetsAFreeName",
-                  {.mode = PdfSplitMode::ranges, .ranges = "2, 2"},
-                  {"report 2.pdf", "report 2 (1).pdf"},
-                  {1, 1},
-                  {"Report page 2", "Report page 2"},
-                  "Produced 2 files covering 10 pages."}),
+    ::testing::Values(SplitCase{"EveryPage",
+                                PdfSplitSpec{},
+                                everyPageFiles(),
+                                {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                                numbered("Report", 10),
+                                "Produced 10 single-page files."},
+                      SplitCase{"ChunksOfFour",
+                                {.mode = PdfSplitMode::chunk, .chunkSize = 4},
+                                {"report 1-4.pdf", "report 5-8.pdf", "report 9-10.pdf"},
+                                {4, 4, 2},
+                                {"Report page 1", "Report page 5", "Report page 9"},
+                                "Produced 3 files covering 10 pages."},
+                      SplitCase{"Ranges",
+                                {.mode = PdfSplitMode::ranges, .ranges = "1-3, 8-"},
+                                {"report 1-3.pdf", "report 8-10.pdf"},
+                                {3, 3},
+                                {"Report page 1", "Report page 8"},
+                                "Produced 2 files covering 10 pages."},
+                      SplitCase{"RepeatedRangeGetsAFreeName",
+                                {.mode = PdfSplitMode::ranges, .ranges = "2, 2"},
+                                {"report 2.pdf", "report 2 (1).pdf"},
+                                {1, 1},
+                                {"Report page 2", "Report page 2"},
+                                "Produced 2 files covering 10 pages."}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
 TEST_F(PdfSplitTest, AFailureOnTheThirdFileLeavesNoneOfItsFiles) {
@@ -360,8 +362,9 @@ TEST_F(PdfToolsServiceTest, CompressLevelsOrderBySizeKeepPagesAndTextAndReportTh
         const int saved = percentSaved(inputImageBytes, PdfFixtures::storedImageBytes(path));
         const QString expectedNote =
             level == PdfCompressionLevel::lossless
-                ? QStringLiteral("All 10 images are already at or below the target quality, so "
-                                 "none were re-encoded.")
+                ? QStringLiteral(
+                      "All 10 images are already at or below the target quality, so "
+                      "none were re-encoded.")
                 : QStringLiteral("Recompressed %1 of 10 images, cutting their stored size by %2%.")
                       .arg(level == PdfCompressionLevel::print ? 2 : 10)
                       .arg(saved);
@@ -418,7 +421,9 @@ TEST_F(PdfToolsServiceTest, DamagedAndEncryptedFilesCannotBeProcessed) {
         SCOPED_TRACE(name.toStdString());
         const QString broken = fixture(name);
         const QList<std::function<void()>> operations = {
-            [&] { service_.merge(token_, {fixture("alpha.pdf"), broken}, {}, output("m.pdf")); },
+            [&] {
+                service_.merge(token_, {fixture("alpha.pdf"), broken}, {}, output("m.pdf"));
+            },
             [&] { service_.split(token_, broken, {}, anywhere, everyPage); },
             [&] {
                 service_.compress(token_, broken, PdfCompressionLevel::ebook, {}, output("c.pdf"));
@@ -452,7 +457,9 @@ TEST_F(PdfToolsServiceTest, PageCountIsNoneForFilesThatCannotBeRead) {
 
 // ---- the note after compressing -------------------------------------------------------
 
-PdfImageReport reportOf(const QList<PdfImageReport::Entry>& entries) { return {entries}; }
+PdfImageReport reportOf(const QList<PdfImageReport::Entry>& entries) {
+    return {entries};
+}
 
 TEST(PdfCompressionNote, WordsEachOutcome) {
     using Entry = PdfImageReport::Entry;
@@ -463,9 +470,12 @@ TEST(PdfCompressionNote, WordsEachOutcome) {
               "tightened.");
     EXPECT_EQ(PdfToolsService::_compressionNote(reportOf(QList<Entry>(4, Entry{kept, 10, 10}))),
               "All 4 images are already at or below the target quality, so none were re-encoded.");
-    EXPECT_EQ(PdfToolsService::_compressionNote(reportOf(
-                  {{smaller, 500'000, 300'000}, {PdfImageAction::recompressed, 500'000, 300'000},
-                   {kept, 0, 0}, {kept, 0, 0}, {kept, 0, 0}})),
+    EXPECT_EQ(PdfToolsService::_compressionNote(
+                  reportOf({{smaller, 500'000, 300'000},
+                            {PdfImageAction::recompressed, 500'000, 300'000},
+                            {kept, 0, 0},
+                            {kept, 0, 0},
+                            {kept, 0, 0}})),
               "Recompressed 2 of 5 images, cutting their stored size by 40%.");
     // 12.5% rounds half away from zero.
     EXPECT_EQ(PdfToolsService::_compressionNote(reportOf({{smaller, 8, 7}})),

@@ -1,21 +1,20 @@
 #include "support/pdf_fixtures.h"
 
 #include <hpdf.h>
+
+#include <QFile>
+#include <QProcess>
+#include <functional>
+#include <map>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <vips/vips8>
-
-#include <QFile>
-#include <QProcess>
-#include <functional>
-#include <map>
 #include <set>
 #include <stdexcept>
+#include <vips/vips8>
 
 namespace PdfFixtures {
 
@@ -47,9 +46,7 @@ public:
         return page;
     }
 
-    void save(const QString& path) {
-        HPDF_SaveToFile(pdf_, QFile::encodeName(path).constData());
-    }
+    void save(const QString& path) { HPDF_SaveToFile(pdf_, QFile::encodeName(path).constData()); }
 
 private:
     HPDF_Doc pdf_;
@@ -73,10 +70,11 @@ vips::VImage photo(int width, int height, int seed) {
     // squeeze away for free.
     std::vector<VImage> bands;
     for (int band = 0; band < 3; ++band) {
-        bands.push_back(VImage::gaussnoise(width, height, VImage::option()
-                                                              ->set("mean", 128.0)
-                                                              ->set("sigma", 50.0)
-                                                              ->set("seed", seed * 3 + band)));
+        bands.push_back(VImage::gaussnoise(width, height,
+                                           VImage::option()
+                                               ->set("mean", 128.0)
+                                               ->set("sigma", 50.0)
+                                               ->set("seed", seed * 3 + band)));
     }
     VImage noise = VImage::bandjoin(bands).gaussblur(1.2);
     VImage xy = VImage::xyz(width, height);
@@ -141,9 +139,9 @@ void writePhotoPdf(const QString& path, const QList<PhotoPage>& pages, int jpegP
             HPDF_Image image;
             if (made < jpegPhotos) {
                 const QByteArray jpeg = photoJpeg(width, height, made);
-                image = HPDF_LoadJpegImageFromMem(document.get(),
-                                                  reinterpret_cast<const HPDF_BYTE*>(jpeg.constData()),
-                                                  static_cast<HPDF_UINT>(jpeg.size()));
+                image = HPDF_LoadJpegImageFromMem(
+                    document.get(), reinterpret_cast<const HPDF_BYTE*>(jpeg.constData()),
+                    static_cast<HPDF_UINT>(jpeg.size()));
             } else {
                 const QByteArray samples = photoSamples(width, height, made);
                 image = HPDF_LoadRawImageFromMem(
@@ -197,8 +195,8 @@ QStringList bookmarks(const QString& path) {
         [&](std::vector<QPDFOutlineObjectHelper> items, int depth) {
             for (QPDFOutlineObjectHelper& item : items) {
                 QPDFObjectHandle page = item.getDestPage();
-                const auto found = page.isIndirect() ? pageIndex.find(page.getObjGen())
-                                                     : pageIndex.end();
+                const auto found =
+                    page.isIndirect() ? pageIndex.find(page.getObjGen()) : pageIndex.end();
                 lines.append(QStringLiteral("%1:%2->%3")
                                  .arg(depth)
                                  .arg(QString::fromStdString(item.getTitle()))
@@ -215,11 +213,12 @@ qint64 storedImageBytes(const QString& path) {
     std::set<QPDFObjGen> seen;
     qint64 total = 0;
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*document).getAllPages()) {
-        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
-            if (seen.insert(image.getObjGen()).second) {
-                total += static_cast<qint64>(image.getRawStreamData()->getSize());
-            }
-        });
+        page.forEachImage(true,
+                          [&](QPDFObjectHandle& image, QPDFObjectHandle&, const std::string&) {
+                              if (seen.insert(image.getObjGen()).second) {
+                                  total += static_cast<qint64>(image.getRawStreamData()->getSize());
+                              }
+                          });
     }
     return total;
 }

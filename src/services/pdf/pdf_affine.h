@@ -9,8 +9,8 @@ struct PdfAffine {
 
     // This transformation followed by `then` (what "cm" does: the new matrix comes first).
     PdfAffine then(const PdfAffine& next) const {
-        return {a * next.a + b * next.c,         a * next.b + b * next.d,
-                c * next.a + d * next.c,         c * next.b + d * next.d,
+        return {a * next.a + b * next.c,          a * next.b + b * next.d,
+                c * next.a + d * next.c,          c * next.b + d * next.d,
                 e * next.a + f * next.c + next.e, e * next.b + f * next.d + next.f};
     }
 

@@ -1,16 +1,15 @@
 #include "services/pdf/pdf_file_writer.h"
 
-#include <qpdf/Pipeline.hh>
-#include <qpdf/Pl_Flate.hh>
-#include <qpdf/Pl_StdioFile.hh>
-#include <qpdf/QPDFWriter.hh>
-#include <qpdf/QPDFSystemError.hh>
-#include <qpdf/QUtil.hh>
-
 #include <QFile>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_StdioFile.hh>
+#include <qpdf/QPDFSystemError.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/QUtil.hh>
 
 #include "utils/conversion_exception.h"
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <qpdf/QPDF.hh>
-
 #include <QString>
+#include <qpdf/QPDF.hh>
 
 #include "utils/cancel_token.h"
 

@@ -1,13 +1,11 @@
 #include "services/pdf/pdf_image_reencoder.h"
 
-#include <qpdf/Buffer.hh>
-
-#include <vips/vips8>
-
 #include <cmath>
 #include <optional>
+#include <qpdf/Buffer.hh>
 #include <string>
 #include <vector>
+#include <vips/vips8>
 
 namespace {
 
@@ -164,8 +162,8 @@ PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
     const std::optional<int> target = *components == 1 ? policy_.greyPpi : policy_.colourPpi;
     std::optional<double> scale;
     if (target && use.widthPoints > 0 && use.heightPoints > 0) {
-        const double effective = std::min(*width * 72.0 / use.widthPoints,
-                                          *height * 72.0 / use.heightPoints);
+        const double effective =
+            std::min(*width * 72.0 / use.widthPoints, *height * 72.0 / use.heightPoints);
         if (effective > policy_.downsampleThreshold * *target) {
             scale = *target / effective;
         }
@@ -204,9 +202,9 @@ PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
                 std::max(1.0, std::round(*width * *scale)) / static_cast<double>(*width);
             const double vertical =
                 std::max(1.0, std::round(*height * *scale)) / static_cast<double>(*height);
-            picture = picture.resize(horizontal, vips::VImage::option()
-                                                     ->set("vscale", vertical)
-                                                     ->set("kernel", VIPS_KERNEL_CUBIC));
+            picture = picture.resize(
+                horizontal,
+                vips::VImage::option()->set("vscale", vertical)->set("kernel", VIPS_KERNEL_CUBIC));
         }
         const VipsForeignSubsample subsample =
             policy_.chromaSubsampling == PdfImagePolicy::ChromaSubsampling::full

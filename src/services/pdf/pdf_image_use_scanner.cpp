@@ -1,9 +1,8 @@
 #include "services/pdf/pdf_image_use_scanner.h"
 
+#include <functional>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-
-#include <functional>
 
 #include "utils/conversion_exception.h"
 
@@ -36,7 +35,10 @@ public:
 
     PdfContentWalker(PdfImageUseScanner& scanner, QPDFObjectHandle resources, int depth,
                      ImageSink sink)
-        : scanner_(scanner), resources_(std::move(resources)), depth_(depth), sink_(std::move(sink)) {}
+        : scanner_(scanner),
+          resources_(std::move(resources)),
+          depth_(depth),
+          sink_(std::move(sink)) {}
 
     bool complete() const { return complete_; }
 
@@ -74,7 +76,8 @@ private:
                 return;
             }
         }
-        ctm_ = PdfAffine{values[0], values[1], values[2], values[3], values[4], values[5]}.then(ctm_);
+        ctm_ =
+            PdfAffine{values[0], values[1], values[2], values[3], values[4], values[5]}.then(ctm_);
     }
 
     void _draw() {
@@ -118,10 +121,9 @@ std::vector<PdfImageUse> PdfImageUseScanner::scan(QPDF& document) {
             throw ConversionCancelledException();
         }
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
-        PdfContentWalker walker(*this, resources, 0,
-                                [this](QPDFObjectHandle image, const PdfAffine& matrix) {
-                                    _recordUse(image, matrix);
-                                });
+        PdfContentWalker walker(
+            *this, resources, 0,
+            [this](QPDFObjectHandle image, const PdfAffine& matrix) { _recordUse(image, matrix); });
         bool read = true;
         try {
             page.parseContents(&walker);

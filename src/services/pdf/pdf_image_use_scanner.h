@@ -1,11 +1,10 @@
 #pragma once
 
+#include <list>
+#include <map>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-
-#include <list>
-#include <map>
 #include <set>
 #include <vector>
 

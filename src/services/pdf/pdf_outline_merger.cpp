@@ -1,8 +1,7 @@
 #include "services/pdf/pdf_outline_merger.h"
 
-#include <qpdf/QPDFOutlineDocumentHelper.hh>
-
 #include <cstdlib>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <vector>
 
 namespace {
@@ -70,8 +69,8 @@ PdfOutlineMerger::CopiedItem PdfOutlineMerger::_copyItem(QPDFOutlineObjectHelper
 
     if (QPDFObjectHandle destination = _destinationFor(original); !destination.isNull()) {
         item.replaceKey("/Dest", destination);
-    } else if (QPDFObjectHandle action = from.getKey("/A"); action.isDictionary() &&
-               !action.getKey("/S").isNameAndEquals("/GoTo")) {
+    } else if (QPDFObjectHandle action = from.getKey("/A");
+               action.isDictionary() && !action.getKey("/S").isNameAndEquals("/GoTo")) {
         // Links to the web or other files: copied whole. Any page they name was copied first.
         if (!action.isIndirect()) {
             action = source_.makeIndirectObject(action);

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <map>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFOutlineObjectHelper.hh>
-
-#include <map>
 
 // Carries the bookmarks of one document into another whose pages were copied from it, after
 // the bookmarks already there. Each bookmark keeps its title, colour, style, open state and
