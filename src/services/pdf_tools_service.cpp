@@ -237,7 +237,7 @@ PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString&
         [&] {
             std::unique_ptr<QPDF> document = _open(inputPath);
             const std::vector<PdfImageUse> uses = PdfImageUseScanner(token).scan(*document);
-            const PdfImageReencoder reencoder(PdfImagePolicy::forLevel(level));
+            const PdfImageReencoder reencoder(PdfImagePolicy::forLevel(level), token);
             for (const PdfImageUse& use : uses) {
                 throwIfCancelled(token);
                 imageReport.images.append(reencoder.process(use));

@@ -290,3 +290,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReencodeCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+TEST(PdfImageReencoder, ACancelStopsLibvipsAndKeepsThePicture) {
+    TestDocument document;
+    QPDFObjectHandle picture = makePicture(document, Picture::rgbSamples);
+    const qint64 storedBefore = static_cast<qint64>(picture.getRawStreamData()->getSize());
+    CancelToken token;
+    token.cancel();
+    const PdfImageReport::Entry entry =
+        PdfImageReencoder(PdfImagePolicy::forLevel(PdfCompressionLevel::screen), token)
+            .process({picture, 144, 108, false});
+    EXPECT_EQ(name(entry.action), "kept");
+    EXPECT_EQ(static_cast<qint64>(picture.getRawStreamData()->getSize()), storedBefore);
+    EXPECT_EQ(picture.getDict().getKey("/Width").getIntValue(), 600);
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <cmath>
 #include <memory>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "support/pdf_fixtures.h"
 #include "support/qt_printers.h"
@@ -117,6 +119,39 @@ TEST_F(PdfToolsServiceTest, MergeKeepsPageOrderTextAndEveryDocumentsBookmarks) {
     const QList<std::optional<double>> expected = {0.0, 1.0 / 3.0, 2.0 / 3.0, 0.98, 1.0};
     EXPECT_EQ(progress, expected);
     EXPECT_EQ(entries(out_.path()), QStringList({"alpha merged.pdf"}));
+}
+
+TEST_F(PdfToolsServiceTest, MergeResolvesNamedDestinationsAndGoToActionsOfLaterInputs) {
+    // bravo.pdf again, its bookmark now naming its destination, plus one that uses an action.
+    const QString named = output("named.pdf");
+    {
+        QPDF document;
+        document.setSuppressWarnings(true);
+        document.processFile(QFile::encodeName(fixture("bravo.pdf")).constData());
+        QPDFObjectHandle secondPage = document.getAllPages().at(1);
+        QPDFObjectHandle dests = QPDFObjectHandle::newDictionary();
+        dests.replaceKey("/second", QPDFObjectHandle::parse("[null /Fit]"));
+        dests.getKey("/second").setArrayItem(0, secondPage);
+        document.getRoot().replaceKey("/Dests", document.makeIndirectObject(dests));
+        QPDFObjectHandle outlines = document.getRoot().getKey("/Outlines");
+        QPDFObjectHandle item = outlines.getKey("/First");
+        item.replaceKey("/Dest", QPDFObjectHandle::newName("/second"));
+        QPDFObjectHandle action = document.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Title (Bravo by action) /A << /S /GoTo /D [null /Fit] >> >>"));
+        action.getKey("/A").getKey("/D").setArrayItem(0, document.getAllPages().at(0));
+        action.replaceKey("/Parent", outlines);
+        action.replaceKey("/Prev", item);
+        item.replaceKey("/Next", action);
+        outlines.replaceKey("/Last", action);
+        outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(2));
+        QPDFWriter writer(document, QFile::encodeName(named).constData());
+        writer.write();
+    }
+    const PdfToolResult result =
+        service_.merge(token_, {fixture("alpha.pdf"), named}, {}, output("merged.pdf"));
+    EXPECT_EQ(PdfFixtures::bookmarks(result.primaryPath()),
+              QStringList({"0:Alpha intro->0", "0:Alpha chapter->1", "1:Alpha detail->2",
+                           "0:Bravo only->4", "0:Bravo by action->3"}));
 }
 
 TEST_F(PdfToolsServiceTest, MergeOfTwoReportsTheDocumentedProgress) {

@@ -119,6 +119,23 @@ VipsInterpretation interpretationFor(int components) {
     }
 }
 
+// The JPEG is collected as libvips writes it, a few kilobytes at a time while the picture is
+// computed; refusing a write once the run is cancelled stops even a very large picture within
+// moments.
+struct JpegSink {
+    std::string bytes;
+    const CancelToken* token;
+};
+
+gint64 collectUnlessCancelled(VipsTargetCustom*, const void* data, gint64 length, void* user) {
+    auto* sink = static_cast<JpegSink*>(user);
+    if (sink->token->isCancelled()) {
+        return -1;
+    }
+    sink->bytes.append(static_cast<const char*>(data), static_cast<size_t>(length));
+    return length;
+}
+
 }  // namespace
 
 PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
@@ -210,15 +227,16 @@ PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
             policy_.chromaSubsampling == PdfImagePolicy::ChromaSubsampling::full
                 ? VIPS_FOREIGN_SUBSAMPLE_OFF
                 : VIPS_FOREIGN_SUBSAMPLE_AUTO;
-        VipsBlob* blob = picture.jpegsave_buffer(vips::VImage::option()
-                                                     ->set("Q", policy_.jpegQuality)
-                                                     ->set("optimize_coding", true)
-                                                     ->set("strip", true)
-                                                     ->set("subsample_mode", subsample));
-        size_t length = 0;
-        const auto* bytes = static_cast<const char*>(vips_blob_get(blob, &length));
-        std::string encoded(bytes, length);
-        vips_area_unref(VIPS_AREA(blob));
+        JpegSink sink{{}, &token_};
+        VipsTargetCustom* custom = vips_target_custom_new();
+        g_signal_connect(custom, "write", G_CALLBACK(collectUnlessCancelled), &sink);
+        const vips::VTarget target(VIPS_TARGET(custom));
+        picture.jpegsave_target(target, vips::VImage::option()
+                                            ->set("Q", policy_.jpegQuality)
+                                            ->set("optimize_coding", true)
+                                            ->set("strip", true)
+                                            ->set("subsample_mode", subsample));
+        const std::string& encoded = sink.bytes;
 
         const qint64 newBytes = static_cast<qint64>(encoded.size());
         if (static_cast<double>(newBytes) >

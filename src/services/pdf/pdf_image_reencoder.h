@@ -5,6 +5,7 @@
 #include "models/pdf_image_policy.h"
 #include "models/pdf_image_report.h"
 #include "services/pdf/pdf_image_use.h"
+#include "utils/cancel_token.h"
 
 // Applies one level's image policy to one picture of a document: downsamples it with libvips
 // when it is stored at more than threshold × target resolution for the largest size it is
@@ -17,7 +18,10 @@ public:
     // Decoded pictures larger than this are left alone rather than held in memory.
     static constexpr qint64 maximumDecodedBytes = 512LL * 1024 * 1024;
 
-    explicit PdfImageReencoder(PdfImagePolicy policy) : policy_(std::move(policy)) {}
+    // A cancel stops libvips in the middle of a large picture, which is then kept as it was;
+    // the caller sees the cancel at its next check.
+    explicit PdfImageReencoder(PdfImagePolicy policy, CancelToken token = CancelToken())
+        : policy_(std::move(policy)), token_(std::move(token)) {}
 
     // Replaces the picture's stream in its document when that pays off; the entry says what
     // was done and the stored sizes before and after.
@@ -25,4 +29,5 @@ public:
 
 private:
     PdfImagePolicy policy_;
+    CancelToken token_;
 };
