@@ -15,7 +15,9 @@
 #include "services/pdf/pdf_file_writer.h"
 #include "services/pdf/pdf_image_reencoder.h"
 #include "services/pdf/pdf_image_use_scanner.h"
+#include "services/pdf/pdf_link_mender.h"
 #include "services/pdf/pdf_outline_merger.h"
+#include "services/pdf/pdf_page_copies.h"
 #include "utils/conversion_exception.h"
 #include "utils/staged_output.h"
 
@@ -57,6 +59,27 @@ bool pagesShareResources(QPDF& document) {
         }
     }
     return false;
+}
+
+// Appends `pages` of `source` to `target`, checking the token between pages, and points the
+// links among them at the copies. The copies let bookmarks follow.
+PdfPageCopies appendPages(QPDF& target, QPDF& source, const std::vector<QPDFObjectHandle>& pages,
+                          const CancelToken& token) {
+    QPDFPageDocumentHelper targetPages(target);
+    PdfPageCopies copies;
+    std::vector<QPDFObjectHandle> copied;
+    copied.reserve(pages.size());
+    for (const QPDFObjectHandle& page : pages) {
+        throwIfCancelled(token);
+        targetPages.addPage(QPDFPageObjectHelper(page), false);
+        copied.push_back(target.getAllPages().back());
+        copies.add(page, copied.back());
+    }
+    const PdfLinkMender links(source, copies);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        links.mend(pages[i], copied[i]);
+    }
+    return copies;
 }
 
 }  // namespace
@@ -127,18 +150,12 @@ PdfToolResult PdfToolsService::merge(const CancelToken& token, const QStringList
             std::unique_ptr<QPDF> merged = _open(inputPaths.first());
             // Pages are copied lazily: every source must stay open until the file is written.
             std::vector<std::unique_ptr<QPDF>> sources;
-            QPDFPageDocumentHelper mergedPages(*merged);
             for (qsizetype i = 1; i < count; ++i) {
                 throwIfCancelled(token);
                 sources.push_back(_open(inputPaths[i]));
                 QPDF& source = *sources.back();
-                PdfOutlineMerger::PageCopies pageCopies;
-                for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages()) {
-                    throwIfCancelled(token);
-                    mergedPages.addPage(page, false);
-                    pageCopies.emplace(page.getObjectHandle().getObjGen(),
-                                       merged->getAllPages().back());
-                }
+                const PdfPageCopies pageCopies =
+                    appendPages(*merged, source, source.getAllPages(), token);
                 PdfOutlineMerger(*merged, source, pageCopies).appendOutlines();
                 report(onProgress, static_cast<double>(i) / static_cast<double>(count));
             }
@@ -171,8 +188,7 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
         &token, [&produced] { _deleteAll(produced); },
         [&] {
             std::unique_ptr<QPDF> source = _open(inputPath);
-            const std::vector<QPDFPageObjectHelper> pages =
-                QPDFPageDocumentHelper(*source).getAllPages();
+            const std::vector<QPDFObjectHandle> pages = source->getAllPages();
             pageCount = static_cast<int>(pages.size());
             const QList<PdfSplitGroup> groups = spec.groupsFor(pageCount);
             groupCount = static_cast<int>(groups.size());
@@ -199,10 +215,12 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
                 QPDF part;
                 part.setSuppressWarnings(true);
                 part.emptyPDF();
-                QPDFPageDocumentHelper partPages(part);
+                std::vector<QPDFObjectHandle> partPages;
                 for (const int index : groups[i].pages) {
-                    partPages.addPage(pages[static_cast<size_t>(index)], false);
+                    partPages.push_back(pages[static_cast<size_t>(index)]);
                 }
+                // Links to pages of the same part keep working; others lose their target.
+                appendPages(part, *source, partPages, token);
                 if (info.isDictionary() && info.isIndirect()) {
                     part.getTrailer().replaceKey("/Info", part.copyForeignObject(info));
                 }

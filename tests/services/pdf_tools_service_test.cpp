@@ -71,6 +71,7 @@ protected:
         PdfFixtures::writeTextPdf(fixture("charlie.pdf"), numbered("Charlie", 2),
                                   {{"Charlie start", 0, {}}, {"Charlie end", 1, {}}});
         PdfFixtures::writeTextPdf(fixture("report.pdf"), numbered("Report", 10));
+        PdfFixtures::writeLinkedPdf(fixture("linked.pdf"), 4);
         PdfFixtures::writeTextPdf(fixture("single.pdf"), {"Only page"});
         PdfFixtures::writeTextPdf(fixture("text.pdf"), numbered("Text", 3));
         QList<PdfFixtures::PhotoPage> photoPages;
@@ -152,6 +153,16 @@ TEST_F(PdfToolsServiceTest, MergeResolvesNamedDestinationsAndGoToActionsOfLaterI
     EXPECT_EQ(PdfFixtures::bookmarks(result.primaryPath()),
               QStringList({"0:Alpha intro->0", "0:Alpha chapter->1", "1:Alpha detail->2",
                            "0:Bravo only->4", "0:Bravo by action->3"}));
+}
+
+TEST_F(PdfToolsServiceTest, LinksOfEveryInputStillReachTheirOwnPages) {
+    // Page 1 of linked.pdf links forward to its page 4, which qpdf cannot map while copying.
+    ASSERT_EQ(PdfFixtures::links(fixture("linked.pdf")), QStringList({"0->3", "3->0"}));
+    const PdfToolResult result =
+        service_.merge(token_, {fixture("linked.pdf"), fixture("bravo.pdf"), fixture("linked.pdf")},
+                       {}, output("merged.pdf"));
+    EXPECT_EQ(PdfFixtures::links(result.primaryPath()),
+              QStringList({"0->3", "3->0", "6->9", "9->6"}));
 }
 
 TEST_F(PdfToolsServiceTest, MergeOfTwoReportsTheDocumentedProgress) {
@@ -319,6 +330,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"Report page 2", "Report page 2"},
                                 "Produced 2 files covering 10 pages."}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST_F(PdfSplitTest, LinksWithinAPartKeepTheirTargets) {
+    const QString folder = out_.path();
+    const PdfToolResult result = service_.split(token_, fixture("linked.pdf"), {},
+                                                [folder](const PdfSplitGroup& group, int) {
+                                                    return folder + QStringLiteral("/linked ") +
+                                                           group.label + QStringLiteral(".pdf");
+                                                },
+                                                {.mode = PdfSplitMode::ranges, .ranges = "1-4, 1"});
+    ASSERT_EQ(result.outputPaths.size(), 2);
+    EXPECT_EQ(PdfFixtures::links(result.outputPaths[0]), QStringList({"0->3", "3->0"}));
+    // A link to a page that is not in the part points nowhere rather than somewhere wrong.
+    EXPECT_EQ(PdfFixtures::links(result.outputPaths[1]), QStringList({"0->-1"}));
+}
 
 TEST_F(PdfSplitTest, AFailureOnTheThirdFileLeavesNoneOfItsFiles) {
     // A plain file where the third part's folder should be: that part cannot be written.

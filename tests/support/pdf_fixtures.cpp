@@ -106,6 +106,18 @@ void writeTextPdf(const QString& path, const QStringList& pageTexts,
     document.save(path);
 }
 
+void writeLinkedPdf(const QString& path, int pageCount) {
+    HaruDocument document;
+    QList<HPDF_Page> pages;
+    for (int page = 1; page <= pageCount; ++page) {
+        pages.append(document.addTextPage(QStringLiteral("Linked page %1").arg(page)));
+    }
+    const HPDF_Rect area = {72, 600, 300, 700};
+    HPDF_Page_CreateLinkAnnot(pages.first(), area, HPDF_Page_CreateDestination(pages.last()));
+    HPDF_Page_CreateLinkAnnot(pages.last(), area, HPDF_Page_CreateDestination(pages.first()));
+    document.save(path);
+}
+
 QByteArray photoSamples(int width, int height, int seed) {
     const vips::VImage picture = photo(width, height, seed);
     if (picture.bands() != 3) {
@@ -205,6 +217,35 @@ QStringList bookmarks(const QString& path) {
             }
         };
     walk(outlines.getTopLevelOutlines(), 0);
+    return lines;
+}
+
+QStringList links(const QString& path) {
+    auto document = openWithQpdf(path);
+    const auto& pages = document->getAllPages();
+    const auto indexOf = [&pages](QPDFObjectHandle page) {
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (page.isIndirect() && pages[i].getObjGen() == page.getObjGen()) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    QStringList lines;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        QPDFObjectHandle page = pages[i];
+        QPDFObjectHandle annotations = page.getKey("/Annots");
+        if (!annotations.isArray()) {
+            continue;
+        }
+        for (QPDFObjectHandle annotation : annotations.aitems()) {
+            QPDFObjectHandle destination = annotation.getKey("/Dest");
+            const int target = destination.isArray() && destination.getArrayNItems() > 0
+                                   ? indexOf(destination.getArrayItem(0))
+                                   : -1;
+            lines.append(QStringLiteral("%1->%2").arg(i).arg(target));
+        }
+    }
     return lines;
 }
 

@@ -19,6 +19,9 @@ struct Bookmark {
 void writeTextPdf(const QString& path, const QStringList& pageTexts,
                   const QList<Bookmark>& bookmarks = {});
 
+// Pages "Linked page N" where page 1 links to the last page and the last page back to page 1.
+void writeLinkedPdf(const QString& path, int pageCount);
+
 struct PhotoPage {
     QString text;
     int photos = 1;
@@ -45,6 +48,10 @@ int pageCount(const QString& path);
 // Every bookmark in reading order as "{depth}:{title}->{0-based page}", where the page is -1
 // when the bookmark points at no page of the file.
 QStringList bookmarks(const QString& path);
+
+// Every link annotation as "{0-based page}->{0-based target page}", the target -1 when the link
+// points at no page of the file.
+QStringList links(const QString& path);
 
 // The stored sizes of the distinct pictures the pages use, summed.
 qint64 storedImageBytes(const QString& path);

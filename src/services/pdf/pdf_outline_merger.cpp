@@ -67,7 +67,8 @@ PdfOutlineMerger::CopiedItem PdfOutlineMerger::_copyItem(QPDFOutlineObjectHelper
                                                : QPDFObjectHandle::newString(""));
     item.replaceKey("/Parent", parent);
 
-    if (QPDFObjectHandle destination = _destinationFor(original); !destination.isNull()) {
+    if (QPDFObjectHandle destination = pageCopies_.retarget(original.getDest());
+        !destination.isNull()) {
         item.replaceKey("/Dest", destination);
     } else if (QPDFObjectHandle action = from.getKey("/A");
                action.isDictionary() && !action.getKey("/S").isNameAndEquals("/GoTo")) {
@@ -101,25 +102,4 @@ PdfOutlineMerger::CopiedItem PdfOutlineMerger::_copyItem(QPDFOutlineObjectHelper
     }
     copied.visibleDescendants = visibleIfOpen;
     return copied;
-}
-
-QPDFObjectHandle PdfOutlineMerger::_destinationFor(QPDFOutlineObjectHelper& original) {
-    QPDFObjectHandle destination = original.getDest();
-    if (!destination.isArray() || destination.getArrayNItems() < 1) {
-        return QPDFObjectHandle::newNull();
-    }
-    QPDFObjectHandle page = destination.getArrayItem(0);
-    if (!page.isIndirect()) {
-        return QPDFObjectHandle::newNull();
-    }
-    const auto copy = pageCopies_.find(page.getObjGen());
-    if (copy == pageCopies_.end()) {
-        return QPDFObjectHandle::newNull();
-    }
-    QPDFObjectHandle result = QPDFObjectHandle::newArray();
-    result.appendItem(copy->second);
-    for (int i = 1; i < destination.getArrayNItems(); ++i) {
-        result.appendItem(directCopy(destination.getArrayItem(i)));
-    }
-    return result;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFOutlineObjectHelper.hh>
+
+#include "services/pdf/pdf_page_copies.h"
 
 // Carries the bookmarks of one document into another whose pages were copied from it, after
 // the bookmarks already there. Each bookmark keeps its title, colour, style, open state and
@@ -12,14 +12,11 @@
 // resolved to explicit ones first, because the name trees of the source do not come along.
 class PdfOutlineMerger {
 public:
-    // Source page object → its copy in the target.
-    using PageCopies = std::map<QPDFObjGen, QPDFObjectHandle>;
-
     // Bookmark trees deeper than this are cut there; no real document comes near it, and a
     // damaged one must not recurse without end.
     static constexpr int maximumDepth = 64;
 
-    PdfOutlineMerger(QPDF& target, QPDF& source, const PageCopies& pageCopies)
+    PdfOutlineMerger(QPDF& target, QPDF& source, const PdfPageCopies& pageCopies)
         : target_(target), source_(source), pageCopies_(pageCopies) {}
 
     void appendOutlines();
@@ -32,10 +29,9 @@ private:
     };
 
     CopiedItem _copyItem(QPDFOutlineObjectHelper& original, QPDFObjectHandle parent, int depth);
-    QPDFObjectHandle _destinationFor(QPDFOutlineObjectHelper& original);
     QPDFObjectHandle _targetOutlineRoot();
 
     QPDF& target_;
     QPDF& source_;
-    const PageCopies& pageCopies_;
+    const PdfPageCopies& pageCopies_;
 };
