@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include "support/pdf_fixtures.h"
@@ -343,6 +345,57 @@ TEST_F(PdfSplitTest, LinksWithinAPartKeepTheirTargets) {
     EXPECT_EQ(PdfFixtures::links(result.outputPaths[0]), QStringList({"0->3", "3->0"}));
     // A link to a page that is not in the part points nowhere rather than somewhere wrong.
     EXPECT_EQ(PdfFixtures::links(result.outputPaths[1]), QStringList({"0->-1"}));
+}
+
+TEST_F(PdfSplitTest, PartsCarryOnlyThePicturesTheirPagesUse) {
+    // Three pages sharing one resource dictionary that holds all three pictures, as some
+    // producers write them; each page draws one of them.
+    const QString shared = output("shared.pdf");
+    {
+        QPDF document;
+        document.emptyPDF();
+        QPDFObjectHandle pictures = QPDFObjectHandle::newDictionary();
+        for (int i = 0; i < 3; ++i) {
+            QPDFObjectHandle picture =
+                QPDFObjectHandle::newStream(&document, std::string(10000, static_cast<char>(i)));
+            picture.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            for (auto& [key, value] :
+                 QPDFObjectHandle::parse("<< /Subtype /Image /Width 100 /Height 100 "
+                                         "/ColorSpace /DeviceGray /BitsPerComponent 8 >>")
+                     .ditems()) {
+                picture.getDict().replaceKey(key, value);
+            }
+            pictures.replaceKey("/Im" + std::to_string(i), picture);
+        }
+        QPDFObjectHandle resources = document.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        resources.replaceKey("/XObject", pictures);
+        for (int i = 0; i < 3; ++i) {
+            QPDFObjectHandle page =
+                QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 200] >>");
+            page.replaceKey("/Resources", resources);
+            page.replaceKey("/Contents", QPDFObjectHandle::newStream(
+                                             &document, "q 100 0 0 100 0 0 cm /Im" +
+                                                            std::to_string(i) + " Do Q"));
+            QPDFPageDocumentHelper(document).addPage(
+                QPDFPageObjectHelper(document.makeIndirectObject(page)), false);
+        }
+        QPDFWriter writer(document, QFile::encodeName(shared).constData());
+        writer.setCompressStreams(false);
+        writer.write();
+    }
+    ASSERT_EQ(PdfFixtures::imageCount(shared), 3);
+    const TempFolder parts;
+    const QString folder = parts.path();
+    const PdfToolResult result = service_.split(
+        token_, shared, {},
+        [folder](const PdfSplitGroup& group, int) {
+            return folder + QStringLiteral("/shared ") + group.label + QStringLiteral(".pdf");
+        },
+        PdfSplitSpec{});
+    ASSERT_EQ(result.outputPaths.size(), 3);
+    for (const QString& part : result.outputPaths) {
+        EXPECT_EQ(PdfFixtures::imageCount(part), 1) << part.toStdString();
+    }
 }
 
 TEST_F(PdfSplitTest, AFailureOnTheThirdFileLeavesNoneOfItsFiles) {

@@ -249,6 +249,16 @@ QStringList links(const QString& path) {
     return lines;
 }
 
+int imageCount(const QString& path) {
+    auto document = openWithQpdf(path);
+    std::set<QPDFObjGen> seen;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*document).getAllPages()) {
+        page.forEachImage(true, [&](QPDFObjectHandle& image, QPDFObjectHandle&,
+                                    const std::string&) { seen.insert(image.getObjGen()); });
+    }
+    return static_cast<int>(seen.size());
+}
+
 qint64 storedImageBytes(const QString& path) {
     auto document = openWithQpdf(path);
     std::set<QPDFObjGen> seen;

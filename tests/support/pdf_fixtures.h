@@ -53,7 +53,10 @@ QStringList bookmarks(const QString& path);
 // points at no page of the file.
 QStringList links(const QString& path);
 
-// The stored sizes of the distinct pictures the pages use, summed.
+// The stored sizes of the distinct pictures the pages' resources hold, summed.
 qint64 storedImageBytes(const QString& path);
+
+// The number of distinct pictures the pages' resources hold.
+int imageCount(const QString& path);
 
 }  // namespace PdfFixtures
