@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "models/pdf_compression_level.h"
+#include "models/pdf_image_report.h"
+#include "models/pdf_split_group.h"
+#include "models/pdf_split_spec.h"
+#include "models/pdf_tool_result.h"
+#include "utils/cancel_token.h"
+
+class QPDF;
+class QPDFExc;
+class ConversionException;
+
+// Merge, split and compress of existing PDFs on qpdf, which edits documents without
+// re-rendering them, so text stays text and bookmarks survive. The service adds what the PDF
+// tools screen relies on: input checks, progress, cancellation within moments, no partial or
+// replaced file left behind, engine faults turned into readable failures, and the notes shown
+// with a result.
+//
+// Every operation is ordinary blocking code meant for a worker thread; progress callbacks are
+// called on that thread. Output names are chosen by the caller (the file service picks free
+// names in the chosen folder); files are written under a hidden temporary name and moved into
+// place only when complete, and should a chosen name have been taken meanwhile, the next free
+// one is used and reported in the result. The service holds no state.
+class PdfToolsService {
+public:
+    // A fraction 0..1, or none while the service cannot tell.
+    using ProgressCallback = std::function<void(std::optional<double>)>;
+    // The output path of one group of a split, given the group and its 0-based position.
+    using SplitOutputPath = std::function<QString(const PdfSplitGroup& group, int index)>;
+
+    // The pages of every input in order, the bookmarks of each pointing at its own pages.
+    // Progress: 0, then i / count after each further input, 0.98 before saving, 1.
+    PdfToolResult merge(const CancelToken& token, const QStringList& inputPaths,
+                        const ProgressCallback& onProgress, const QString& outputPath) const;
+
+    // One file per group of `spec` for the input's page count. Either every file is written or
+    // none is left behind.
+    PdfToolResult split(const CancelToken& token, const QString& inputPath,
+                        const ProgressCallback& onProgress, const SplitOutputPath& outputPathFor,
+                        const PdfSplitSpec& spec) const;
+
+    // The pictures reduced by the level's policy, the whole file repacked. `onProgress` may be
+    // empty; otherwise it hears "indeterminate" at the start and 1 at the end.
+    PdfToolResult compress(const CancelToken& token, const QString& inputPath,
+                           PdfCompressionLevel level, const ProgressCallback& onProgress,
+                           const QString& outputPath) const;
+
+    // None when the file cannot be read as a PDF (missing, damaged, password-protected).
+    std::optional<int> pageCount(const QString& path) const;
+
+    // The note shown after compressing. Public so its wording and rounding can be checked
+    // against reports that no real file would give exactly.
+    static QString _compressionNote(const PdfImageReport& report);
+
+private:
+    // Runs one engine operation: refuses to start once cancelled, maps every failure to the
+    // exception family (running `cleanupOnFailure` first) and raises a cancellation that
+    // arrived while it ran.
+    template <typename Operation>
+    static auto _withEngine(const CancelToken* token, const std::function<void()>& cleanupOnFailure,
+                            Operation&& operation) -> decltype(operation());
+
+    static std::unique_ptr<QPDF> _open(const QString& path);
+    static void _assertReadable(const QStringList& paths);
+    static void _ensureParent(const QString& path);
+    static qint64 _sizeOf(const QString& path);
+    static void _deleteAll(const QStringList& paths);
+    static ConversionException _describe(const QPDFExc& error);
+};
