@@ -1,57 +1,144 @@
-// ferrowick-convert: Ferrowick's converter on the command line. It drives the same draft,
-// queue, settings and history as the window, so a batch behaves exactly as it would there.
+// ferrowick-convert: Ferrowick on the command line. It drives the same draft, queue, PDF
+// tools, settings and history as the window, so a batch behaves exactly as it would there.
 #include <vips/vips8>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTimer>
 
 #include "cli/convert_command.h"
 #include "cli/interrupt_watcher.h"
+#include "cli/pdf_tool_command.h"
 #include "cli/terminal.h"
 #include "cli/usage_error.h"
 #include "state/service_registry.h"
+#include "utils/helpers.h"
 #include "utils/process_environment.h"
 
 namespace {
 
-const char* const programName = "ferrowick-convert";
+const QString programName = QStringLiteral("ferrowick-convert");
 
-struct Parsed {
-    ConvertCommand::Arguments arguments;
-};
+const char* const description =
+    "Converts files on this machine with Ferrowick's engines.\n\n"
+    "  ferrowick-convert --to FORMAT [--preset ID] [--options JSON] [--output-dir DIR] FILE...\n"
+    "  ferrowick-convert merge FILE FILE... [--output-dir DIR]\n"
+    "  ferrowick-convert split FILE [--every-page | --chunk N | --ranges \"1-3, 8-\"] "
+    "[--output-dir DIR]\n"
+    "  ferrowick-convert compress FILE... [--level screen|ebook|print|lossless] "
+    "[--output-dir DIR]\n\n"
+    "FORMAT is an output format id or alias (jpg, jpeg, png, webp, heic, avif, gif, bmp, tiff,\n"
+    "pdf, pdfocr, docx, txt, md, mp3, wav, m4a, aac, flac, ogg, opus, mp4, mov, webm).\n"
+    "Exit codes: 0 every file converted, 1 a file failed or was cancelled, 2 a usage error\n"
+    "or no file accepted, 130 interrupted with Ctrl+C.";
 
 void describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral(
-        "Converts files on this machine with Ferrowick's engines.\n\n"
-        "  ferrowick-convert --to FORMAT [--preset ID] [--options JSON] [--output-dir DIR] FILE...\n\n"
-        "FORMAT is an output format id or alias (jpg, jpeg, png, webp, heic, avif, gif, bmp, tiff,\n"
-        "pdf, pdfocr, docx, txt, md, mp3, wav, m4a, aac, flac, ogg, opus, mp4, mov, webm).\n"
-        "Exit codes: 0 every file converted, 1 a file failed or was cancelled, 2 a usage error\n"
-        "or no file accepted, 130 interrupted with Ctrl+C."));
+    parser.setApplicationDescription(QString::fromUtf8(description));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOption({QStringLiteral("to"), QStringLiteral("Output format id or alias."),
-                      QStringLiteral("FORMAT")});
-    parser.addOption({QStringLiteral("preset"),
-                      QStringLiteral("Built-in or saved preset id; gives the format when --to is absent."),
-                      QStringLiteral("ID")});
-    parser.addOption({QStringLiteral("options"),
-                      QStringLiteral("Option record in its JSON form, e.g. {\"kind\":\"image\",\"quality\":70}."),
-                      QStringLiteral("JSON")});
-    parser.addOption({QStringLiteral("output-dir"),
-                      QStringLiteral("Write this run's outputs into DIR instead of the usual folder."),
-                      QStringLiteral("DIR")});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to convert."),
-                                 QStringLiteral("FILE..."));
+    parser.addOptions({
+        {"to", "Output format id or alias.", "FORMAT"},
+        {"preset", "Built-in or saved preset id; gives the format when --to is absent.", "ID"},
+        {"options", "Option record in its JSON form, e.g. {\"kind\":\"image\",\"quality\":70}.",
+         "JSON"},
+        {"output-dir", "Write this run's outputs into DIR instead of the usual folder.", "DIR"},
+        {"every-page", "split: one file per page (the default)."},
+        {"chunk", "split: N pages per file.", "N"},
+        {"ranges", "split: one file per range, e.g. \"1-3, 8-\".", "RANGES"},
+        {"level", "compress: screen, ebook (the default), print or lossless.", "LEVEL"},
+    });
+    parser.addPositionalArgument("FILE", "Files to convert.", "FILE...");
 }
 
 std::optional<QString> valueOf(const QCommandLineParser& parser, const QString& name) {
     return parser.isSet(name) ? std::optional<QString>(parser.value(name)) : std::nullopt;
 }
 
+std::optional<PdfToolKind> toolNamed(const QString& word) {
+    return Helpers::enumByName<PdfToolKind>(allPdfToolKinds, word);
+}
+
+void refuseOptions(const QCommandLineParser& parser, const QStringList& names,
+                   const QString& where) {
+    for (const QString& name : names) {
+        if (parser.isSet(name)) {
+            throw UsageError(QStringLiteral("--%1 cannot be used with %2").arg(name, where));
+        }
+    }
+}
+
+PdfSplitSpec splitSpecFrom(const QCommandLineParser& parser) {
+    const int modes = int(parser.isSet("every-page")) + int(parser.isSet("chunk")) +
+                      int(parser.isSet("ranges"));
+    if (modes > 1) {
+        throw UsageError(QStringLiteral("choose one of --every-page, --chunk and --ranges"));
+    }
+    PdfSplitSpec spec;
+    if (parser.isSet("chunk")) {
+        bool ok = false;
+        const int size = parser.value("chunk").toInt(&ok);
+        if (!ok || size < PdfSplitSpec::minimumChunkSize || size > PdfSplitSpec::maximumChunkSize) {
+            throw UsageError(QStringLiteral("--chunk takes a number of pages from %1 to %2")
+                                 .arg(PdfSplitSpec::minimumChunkSize)
+                                 .arg(PdfSplitSpec::maximumChunkSize));
+        }
+        spec = spec.copyWith({.mode = PdfSplitMode::chunk, .chunkSize = size});
+    } else if (parser.isSet("ranges")) {
+        spec = spec.copyWith({.mode = PdfSplitMode::ranges, .ranges = parser.value("ranges")});
+    }
+    return spec;
+}
+
+// Starts the command the arguments ask for and connects its end to `done`.
+template <typename Done>
+void startCommand(const QCommandLineParser& parser, ServiceRegistry& registry, Terminal& terminal,
+                  InterruptWatcher& interrupts, QObject* owner, Done done) {
+    QStringList positional = parser.positionalArguments();
+    const auto tool = positional.isEmpty() ? std::nullopt : toolNamed(positional.first());
+    if (tool) {
+        refuseOptions(parser, {"to", "preset", "options"}, positional.first());
+        PdfToolCommand::Arguments arguments;
+        arguments.kind = *tool;
+        arguments.files = positional.mid(1);
+        arguments.outputDirectory = valueOf(parser, "output-dir");
+        if (*tool == PdfToolKind::split) {
+            arguments.splitSpec = splitSpecFrom(parser);
+        } else {
+            refuseOptions(parser, {"every-page", "chunk", "ranges"}, positional.first());
+        }
+        if (*tool == PdfToolKind::compress) {
+            if (const auto level = valueOf(parser, "level")) {
+                arguments.level =
+                    Helpers::enumByName<PdfCompressionLevel>(allPdfCompressionLevels, *level);
+                if (!arguments.level) {
+                    throw UsageError(QStringLiteral("unknown level \"%1\"").arg(*level));
+                }
+            }
+        } else {
+            refuseOptions(parser, {"level"}, positional.first());
+        }
+        auto* command = new PdfToolCommand(registry, terminal, owner);
+        QObject::connect(&interrupts, &InterruptWatcher::interrupted, command,
+                         &PdfToolCommand::interrupt);
+        QObject::connect(command, &PdfToolCommand::finished, owner, done);
+        command->start(arguments);
+        return;
+    }
+    refuseOptions(parser, {"every-page", "chunk", "ranges", "level"}, QStringLiteral("--to"));
+    ConvertCommand::Arguments arguments;
+    arguments.format = valueOf(parser, "to");
+    arguments.presetId = valueOf(parser, "preset");
+    arguments.optionsJson = valueOf(parser, "options");
+    arguments.outputDirectory = valueOf(parser, "output-dir");
+    arguments.files = positional;
+    auto* command = new ConvertCommand(registry, terminal, owner);
+    QObject::connect(&interrupts, &InterruptWatcher::interrupted, command,
+                     &ConvertCommand::interrupt);
+    QObject::connect(command, &ConvertCommand::finished, owner, done);
+    command->start(arguments);
+}
+
 int usageError(Terminal& terminal, const QString& message) {
-    terminal.err(QStringLiteral("%1: %2").arg(QLatin1String(programName), message));
+    terminal.err(programName + QStringLiteral(": ") + message);
     return 2;
 }
 
@@ -72,35 +159,25 @@ int main(int argc, char** argv) {
     if (!parser.parse(app.arguments())) {
         return usageError(terminal, parser.errorText());
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet("help")) {
         terminal.out(parser.helpText().trimmed());
         return 0;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (parser.isSet("version")) {
         terminal.out(QStringLiteral("Ferrowick %1").arg(QStringLiteral(FERROWICK_VERSION)));
         return 0;
     }
 
-    ConvertCommand::Arguments arguments;
-    arguments.format = valueOf(parser, QStringLiteral("to"));
-    arguments.presetId = valueOf(parser, QStringLiteral("preset"));
-    arguments.optionsJson = valueOf(parser, QStringLiteral("options"));
-    arguments.outputDirectory = valueOf(parser, QStringLiteral("output-dir"));
-    arguments.files = parser.positionalArguments();
-
     int exitCode = 0;
     {
         ServiceRegistry registry;
-        ConvertCommand command(registry, terminal);
         InterruptWatcher interrupts;
-        QObject::connect(&interrupts, &InterruptWatcher::interrupted, &command,
-                         &ConvertCommand::interrupt);
-        QObject::connect(&command, &ConvertCommand::finished, &app, [&](int code) {
-            exitCode = code;
-            app.quit();
-        });
+        QObject owner;
         try {
-            command.start(arguments);
+            startCommand(parser, registry, terminal, interrupts, &owner, [&](int code) {
+                exitCode = code;
+                app.quit();
+            });
         } catch (const UsageError& error) {
             return usageError(terminal, error.message());
         }

@@ -19,9 +19,11 @@ ServiceRegistry::ServiceRegistry(Overrides overrides) : overrides_(std::move(ove
 ServiceRegistry::~ServiceRegistry() {
     // The queue first: it stops its run and waits for the worker before anything it uses goes.
     queue_.reset();
+    pdfTools_.reset();
     draft_.reset();
     probes_.reset();
     worker_.reset();
+    pdfToolsWorker_.reset();
 }
 
 PreferencesStore ServiceRegistry::_store() const {
@@ -105,5 +107,19 @@ ConversionQueueNotifier& ServiceRegistry::queue() {
         return std::make_unique<ConversionQueueNotifier>(ConversionQueueNotifier::Dependencies{
             fileService(), converterService(), settings(), history(), shareService(),
             conversionWorker()});
+    });
+}
+
+PdfToolsService& ServiceRegistry::pdfToolsService() {
+    return lazily(pdfToolsService_, [] { return std::make_unique<PdfToolsService>(); });
+}
+
+PdfToolsNotifier& ServiceRegistry::pdfTools() {
+    return lazily(pdfTools_, [&] {
+        if (!pdfToolsWorker_) {
+            pdfToolsWorker_ = std::make_unique<ConversionWorker>();
+        }
+        return std::make_unique<PdfToolsNotifier>(PdfToolsNotifier::Dependencies{
+            fileService(), pdfToolsService(), settings(), history(), *pdfToolsWorker_});
     });
 }

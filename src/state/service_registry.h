@@ -12,6 +12,7 @@
 #include "services/file_service.h"
 #include "services/history_service.h"
 #include "services/launch_service.h"
+#include "services/pdf_tools_service.h"
 #include "services/platform/desktop_launcher.h"
 #include "services/platform/file_dialogs.h"
 #include "services/platform/file_manager.h"
@@ -23,6 +24,7 @@
 #include "state/draft_notifier.h"
 #include "state/media_probes.h"
 #include "state/history_notifier.h"
+#include "state/pdf_tools_notifier.h"
 #include "state/preset_notifier.h"
 #include "state/settings_notifier.h"
 
@@ -60,6 +62,7 @@ public:
     FfmpegService& ffmpegService();
     ConverterService& converterService();
     ConversionWorker& conversionWorker();
+    PdfToolsService& pdfToolsService();
 
     SettingsNotifier& settings();
     PresetNotifier& presets();
@@ -67,12 +70,16 @@ public:
     DraftNotifier& draft();
     MediaProbes& probes();
     ConversionQueueNotifier& queue();
+    PdfToolsNotifier& pdfTools();
 
 private:
     PreferencesStore _store() const;
 
     Overrides overrides_;
     std::unique_ptr<ConversionWorker> worker_;
+    // PDF tools run on a worker of their own, so a tool never waits behind a conversion batch.
+    std::unique_ptr<ConversionWorker> pdfToolsWorker_;
+    std::unique_ptr<PdfToolsService> pdfToolsService_;
     std::unique_ptr<FfmpegService> ffmpegService_;
     std::unique_ptr<FileService> fileService_;
     std::unique_ptr<ShareService> shareService_;
@@ -86,4 +93,5 @@ private:
     std::unique_ptr<DraftNotifier> draft_;
     std::unique_ptr<MediaProbes> probes_;
     std::unique_ptr<ConversionQueueNotifier> queue_;
+    std::unique_ptr<PdfToolsNotifier> pdfTools_;
 };
