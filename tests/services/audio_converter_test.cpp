@@ -196,7 +196,7 @@ TEST_F(AudioConverterTest, ADamagedInputFailsWithTheEnginesReason) {
 
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->message(),
-              QStringLiteral("file:%1: Invalid data found when processing input").arg(damaged));
+              QStringLiteral("%1: Invalid data found when processing input").arg(damaged));
     EXPECT_EQ(failure->hint(), "The file may be damaged or use an unsupported codec.");
     EXPECT_EQ(diagnostic.rfind("Ferrowick: ffmpeg failed (exit 1)\n", 0), 0u) << diagnostic;
     EXPECT_NE(diagnostic.find("moov atom not found"), std::string::npos) << diagnostic;

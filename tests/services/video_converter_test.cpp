@@ -360,7 +360,7 @@ TEST_F(VideoConverterTest, AFailedPaletteRunLeavesNothingBehind) {
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->message(),
-              QStringLiteral("file:%1: Invalid data found when processing input").arg(damaged));
+              QStringLiteral("%1: Invalid data found when processing input").arg(damaged));
     EXPECT_EQ(failure->hint(), damagedHint);
     EXPECT_EQ(MediaClips::folderEntries(temp.path()), QStringList{});
     EXPECT_EQ(MediaClips::folderEntries(output.path()), QStringList{});
@@ -451,7 +451,7 @@ TEST_F(VideoConverterTest, ADamagedInputFailsWithTheEnginesReason) {
     const std::string diagnostic = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->message(),
-              QStringLiteral("file:%1: Invalid data found when processing input").arg(damaged));
+              QStringLiteral("%1: Invalid data found when processing input").arg(damaged));
     EXPECT_EQ(failure->hint(), damagedHint);
     EXPECT_NE(diagnostic.find("moov atom not found"), std::string::npos) << diagnostic;
     EXPECT_EQ(MediaClips::folderEntries(output.path()), QStringList{});
