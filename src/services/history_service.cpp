@@ -2,29 +2,10 @@
 
 #include <chrono>
 
+#include "services/platform/stored_json.h"
+
 std::vector<HistoryEntry> HistoryService::load() const {
-    const auto text = store_.read(storeKey);
-    if (!text || text->isEmpty()) {
-        return {};
-    }
-    try {
-        const Json json = Json::parse(text->toStdString());
-        if (!json.is_array()) {
-            return {};
-        }
-        std::vector<HistoryEntry> entries;
-        for (const auto& element : json) {
-            if (!element.is_object()) {
-                continue;
-            }
-            if (auto entry = HistoryEntry::fromJson(element)) {
-                entries.push_back(std::move(*entry));
-            }
-        }
-        return entries;
-    } catch (const std::exception&) {
-        return {};
-    }
+    return StoredJson::readList<HistoryEntry>(store_, storeKey, &HistoryEntry::fromJson);
 }
 
 bool HistoryService::save(const std::vector<HistoryEntry>& entries) const {
@@ -32,7 +13,7 @@ bool HistoryService::save(const std::vector<HistoryEntry>& entries) const {
     for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(capacity); ++i) {
         array.push_back(entries[i].toJson());
     }
-    return store_.write(storeKey, QString::fromStdString(array.dump()));
+    return StoredJson::write(store_, storeKey, array);
 }
 
 bool HistoryService::clear() const { return store_.remove(storeKey); }

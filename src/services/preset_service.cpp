@@ -1,29 +1,9 @@
 #include "services/preset_service.h"
 
+#include "services/platform/stored_json.h"
+
 std::vector<ConversionPreset> PresetService::load() const {
-    const auto text = store_.read(storeKey);
-    if (!text || text->isEmpty()) {
-        return {};
-    }
-    try {
-        const Json json = Json::parse(text->toStdString());
-        if (!json.is_array()) {
-            return {};
-        }
-        std::vector<ConversionPreset> presets;
-        for (const auto& element : json) {
-            if (!element.is_object()) {
-                continue;
-            }
-            if (auto preset = ConversionPreset::fromJson(element)) {
-                presets.push_back(std::move(*preset));
-            }
-        }
-        return presets;
-    } catch (const std::exception&) {
-        // One wrongly typed value anywhere makes the whole list unreadable.
-        return {};
-    }
+    return StoredJson::readList<ConversionPreset>(store_, storeKey, &ConversionPreset::fromJson);
 }
 
 bool PresetService::save(const std::vector<ConversionPreset>& presets) const {
@@ -33,7 +13,7 @@ bool PresetService::save(const std::vector<ConversionPreset>& presets) const {
             array.push_back(preset.toJson());
         }
     }
-    return store_.write(storeKey, QString::fromStdString(array.dump()));
+    return StoredJson::write(store_, storeKey, array);
 }
 
 bool PresetService::clear() const { return store_.remove(storeKey); }

@@ -1,22 +1,19 @@
 #include "services/settings_service.h"
 
+#include "services/platform/stored_json.h"
+
 AppSettings SettingsService::load() const {
-    const auto text = store_.read(storeKey);
-    if (!text || text->isEmpty()) {
+    const auto json = StoredJson::read(store_, storeKey);
+    if (!json || !json->is_object()) {
         return {};
     }
     try {
-        const Json json = Json::parse(text->toStdString());
-        if (!json.is_object()) {
-            return {};
-        }
-        return AppSettings::fromJson(json);
-    } catch (const std::exception&) {
-        // Malformed JSON or a wrongly typed value: the whole record falls back.
-        return {};
+        return AppSettings::fromJson(*json);
+    } catch (const JsonTypeError&) {
+        return {};  // one wrongly typed value: the whole record falls back
     }
 }
 
 bool SettingsService::save(const AppSettings& settings) const {
-    return store_.write(storeKey, QString::fromStdString(settings.toJson().dump()));
+    return StoredJson::write(store_, storeKey, settings.toJson());
 }
