@@ -44,7 +44,13 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    void reset(QString path) { path_ = std::move(path); }
+    // Guards another path instead; the file guarded so far goes now.
+    void reset(QString path) {
+        if (!path_.isEmpty() && path_ != path) {
+            QFile::remove(path_);
+        }
+        path_ = std::move(path);
+    }
     const QString& path() const { return path_; }
 
 private:
