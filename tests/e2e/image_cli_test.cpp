@@ -32,8 +32,13 @@ CliRun convert(const QString& format, const QStringList& files, const QString& o
     return runCli(arguments + files);
 }
 
-// The picture fully decoded by libvips: the output is a real, complete picture.
+// The picture fully decoded by libvips: the output is a real, complete picture. libvips reads
+// BMP only through ImageMagick, which programs that block untrusted loaders cannot use, so BMP
+// is decoded by Qt's codec instead.
 bool decodesWithVips(const QString& path) {
+    if (QFileInfo(path).suffix() == QLatin1String("bmp")) {
+        return sizeOf(path).has_value();
+    }
     try {
         const vips::VImage image = vips::VImage::new_from_file(QFile::encodeName(path).constData());
         image.avg();
