@@ -2,9 +2,11 @@
 
 #include "services/audio_converter.h"
 #include "services/document_converter.h"
+#include "services/image_converter.h"
 #include "services/video_converter.h"
 
 void registerProductConverters(ConverterService& service, ProductEngines engines) {
+    service.registerConverter(std::make_shared<ImageConverter>(engines.ffmpeg, nullptr));
     service.registerConverter(std::make_shared<AudioConverter>(engines.ffmpeg));
     service.registerConverter(std::make_shared<VideoConverter>(engines.ffmpeg));
     service.registerConverter(std::make_shared<DocumentConverter>());

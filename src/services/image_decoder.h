@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <vips/vips8>
+
+// Opens pictures from outside with libvips, and only with the decoders Ferrowick trusts with
+// outside files: JPEG, PNG, WebP, TIFF, GIF and HEIF/AVIF (plus BMP through Qt, see BmpCodec).
+// A file whose content would send libvips to any other loader (ImageMagick, SVG, PDF, FITS,
+// matrix or raw files …) is treated as unreadable, whatever its name says, so a renamed file
+// can never reach a decoder that was not meant for outside input.
+class ImageDecoder {
+public:
+    // Sequential access streams the picture top to bottom in little memory; turning or
+    // flipping it upside down needs random access (the whole picture decoded first).
+    enum class Access { sequential, random };
+
+    // Pictures above this many pixels are refused rather than decoded (a tiny file can claim
+    // a gigantic size).
+    static constexpr qint64 maximumPixels = 500'000'000;
+
+    // Opens the picture lazily: only the header is read until pixels are asked for. The
+    // pixels are as stored (see upright()). None when no trusted decoder reads the file.
+    static std::optional<vips::VImage> open(const QString& path, Access access);
+
+    // The stored EXIF orientation, 1..8; 1 when there is none.
+    static int orientation(const vips::VImage& image);
+
+    // Whether making a picture of this orientation upright reads its rows out of order.
+    static bool orientationNeedsRandomAccess(int orientation);
+
+    // The picture as people see it: the stored orientation applied to the pixels and the tag
+    // set back to "upright", so no later reader turns it twice.
+    static vips::VImage upright(const vips::VImage& image);
+
+    // The size of the upright picture, read from the header only; none when no trusted
+    // decoder reads the file.
+    static std::optional<QSize> uprightSize(const QString& path);
+};
