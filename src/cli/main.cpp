@@ -1,8 +1,7 @@
 // ferrowick-convert: Ferrowick on the command line. It drives the same draft, queue, PDF
 // tools, settings and history as the window, so a batch behaves exactly as it would there.
-#include <vips/vips8>
-
 #include <QCommandLineParser>
+#include <cstdio>
 #include <QCoreApplication>
 
 #include "cli/convert_command.h"
@@ -10,6 +9,7 @@
 #include "cli/pdf_tool_command.h"
 #include "cli/terminal.h"
 #include "cli/usage_error.h"
+#include "services/image_engine.h"
 #include "state/service_registry.h"
 #include "utils/helpers.h"
 #include "utils/process_environment.h"
@@ -149,8 +149,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));
     QCoreApplication app(argc, argv);
-    if (VIPS_INIT(argv[0]) != 0) {
-        vips_error_exit("could not start the image engine");
+    if (!ImageEngine::start(argv[0])) {
+        std::fputs("ferrowick-convert: the image engine (libvips) could not start\n", stderr);
+        return 1;
     }
 
     Terminal terminal;
@@ -183,6 +184,6 @@ int main(int argc, char** argv) {
         }
         app.exec();
     }
-    vips_shutdown();
+    ImageEngine::stop();
     return exitCode;
 }

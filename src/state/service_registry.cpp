@@ -1,5 +1,6 @@
 #include "state/service_registry.h"
 
+#include "services/image_probe.h"
 #include "services/product_converters.h"
 
 namespace {
@@ -66,7 +67,14 @@ FfmpegService& ServiceRegistry::ffmpegService() {
 }
 
 MediaProbes& ServiceRegistry::probes() {
-    return lazily(probes_, [&] { return std::make_unique<MediaProbes>(ffmpegService()); });
+    return lazily(probes_, [&] {
+        auto probes = std::make_unique<MediaProbes>(ffmpegService());
+        // Pictures are measured from their header, the right way up, without a child process.
+        FfmpegService* fallback = &ffmpegService();
+        probes->setImageProbe(
+            [fallback](const QString& path) { return ImageProbe::dimensions(path, fallback); });
+        return probes;
+    });
 }
 
 ConversionWorker& ServiceRegistry::conversionWorker() {

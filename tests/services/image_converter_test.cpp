@@ -50,8 +50,6 @@ public:
 
 class ImageConverterTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { vips_block_untrusted_set(TRUE); }
-    static void TearDownTestSuite() { vips_block_untrusted_set(FALSE); }
 
     ConversionRequest request(const QString& input, const QString& outputId,
                               const ImageOptions& options = {}) const {

@@ -27,8 +27,6 @@ public:
 
 class ImageProbeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { vips_block_untrusted_set(TRUE); }
-    static void TearDownTestSuite() { vips_block_untrusted_set(FALSE); }
 
     TempFolder folder;
     CountingFfmpeg ffmpeg;

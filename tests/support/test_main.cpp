@@ -1,14 +1,15 @@
 // The one main of every test executable: the Qt application object and libvips must exist
 // before any test runs, and the stores must never touch the real user's files.
 #include <gtest/gtest.h>
-#include <vips/vips8>
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "services/image_engine.h"
 #include "utils/process_environment.h"
 
 namespace {
@@ -33,11 +34,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    if (VIPS_INIT(argv[0]) != 0) {
-        vips_error_exit("could not start libvips");
+    if (!ImageEngine::start(argv[0])) {
+        std::fputs("could not start libvips\n", stderr);
+        return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    vips_shutdown();
+    ImageEngine::stop();
     return result;
 }
