@@ -1,5 +1,6 @@
 #include "state/service_registry.h"
 
+#include "services/ocr/tesseract_engine.h"
 #include "services/product_converters.h"
 
 namespace {
@@ -63,6 +64,17 @@ FfmpegService& ServiceRegistry::ffmpegService() {
     return lazily(ffmpegService_, [] { return std::make_unique<FfmpegService>(); });
 }
 
+OcrEngine& ServiceRegistry::ocrEngine() {
+    if (!overrides_.ocrEngine) {
+        overrides_.ocrEngine = std::make_shared<TesseractEngine>();
+    }
+    return *overrides_.ocrEngine;
+}
+
+OcrService& ServiceRegistry::ocrService() {
+    return lazily(ocrService_, [&] { return std::make_unique<OcrService>(ocrEngine()); });
+}
+
 MediaProbes& ServiceRegistry::probes() {
     return lazily(probes_, [&] { return std::make_unique<MediaProbes>(ffmpegService()); });
 }
@@ -77,7 +89,7 @@ ConverterService& ServiceRegistry::converterService() {
         if (overrides_.registerConverters) {
             overrides_.registerConverters(*service);
         } else {
-            registerProductConverters(*service, {ffmpegService()});
+            registerProductConverters(*service, {.ffmpeg = ffmpegService(), .ocr = &ocrService()});
         }
         return service;
     });
