@@ -13,8 +13,8 @@
 #include "services/document/legacy_doc_reader.h"
 #include "services/document/page_image_encoder.h"
 #include "services/document/page_range.h"
-#include "services/document/pdf_ocr_route.h"
 #include "services/document/pdf_text_extractor.h"
+#include "services/ocr/ocr_route.h"
 #include "services/document/rtf_reader.h"
 #include "services/pdf/pdf_page_renderer.h"
 #include "utils/conversion_exception.h"
@@ -59,7 +59,7 @@ QString numberedPagePath(const QString& outputPath, int k) {
 
 }  // namespace
 
-DocumentConverter::DocumentConverter(PdfOcrRoute* ocr) : ocr_(ocr) {}
+DocumentConverter::DocumentConverter(OcrRoute* ocr) : ocr_(ocr) {}
 
 MediaKind DocumentConverter::kind() const {
     return MediaKind::document;
@@ -157,7 +157,7 @@ ConversionResult DocumentConverter::_pdfToSearchablePdf(const ConversionRequest&
             QStringLiteral("Text recognition is not available on this device."),
             QStringLiteral("Text recognition needs the engine bundled with the app."));
     }
-    return ocr_->searchablePdf(request, request.ocrPageLimit);
+    return ocr_->run(request, true, request.ocrPageLimit);
 }
 
 ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& request) const {

@@ -8,7 +8,7 @@
 #include "services/document/document_block.h"
 #include "services/pdf/pdf_writer.h"
 
-class PdfOcrRoute;
+class OcrRoute;
 
 // Converts between Word (DOCX; DOC and RTF as inputs), Markdown, plain text and PDF through
 // the block model, so only text and coarse structure survive. PDF inputs take one of three
@@ -20,7 +20,7 @@ class DocumentConverter : public Converter {
 public:
     // `ocr` serves PDF to "pdfocr"; without it that route fails as unavailable. Not owned:
     // the service registry keeps it alive for as long as the converter.
-    explicit DocumentConverter(PdfOcrRoute* ocr = nullptr);
+    explicit DocumentConverter(OcrRoute* ocr = nullptr);
 
     MediaKind kind() const override;
     bool supports(const QString& outputFormatId) const override;
@@ -41,5 +41,5 @@ private:
                                 const QString& warning = {}) const;
     static PdfWriter::FlowBlock _widgetFor(const DocumentBlock& block);
 
-    PdfOcrRoute* ocr_;
+    OcrRoute* ocr_;
 };

@@ -6,10 +6,10 @@
 #include "services/video_converter.h"
 
 void registerProductConverters(ConverterService& service, ProductEngines engines) {
-    service.registerConverter(std::make_shared<ImageConverter>(engines.ffmpeg, nullptr));
+    service.registerConverter(std::make_shared<ImageConverter>(engines.ffmpeg, engines.ocr));
     service.registerConverter(std::make_shared<AudioConverter>(engines.ffmpeg));
     service.registerConverter(std::make_shared<VideoConverter>(engines.ffmpeg));
-    service.registerConverter(std::make_shared<DocumentConverter>());
+    service.registerConverter(std::make_shared<DocumentConverter>(engines.ocr));
     FfmpegService* ffmpeg = &engines.ffmpeg;
     service.setNativeWorkCanceller([ffmpeg] { ffmpeg->cancelAll(); });
 }

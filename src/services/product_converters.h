@@ -2,10 +2,13 @@
 
 #include "services/converter_service.h"
 #include "services/ffmpeg_service.h"
+#include "services/ocr/ocr_route.h"
 
 // The engines the product's converters are built on; one of each per process.
 struct ProductEngines {
     FfmpegService& ffmpeg;
+    // Text recognition for pictures and scanned PDFs; none leaves those outputs unavailable.
+    OcrRoute* ocr = nullptr;
 };
 
 // Registers every converter this build has, in the order image, audio, video, document, and

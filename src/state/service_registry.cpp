@@ -1,6 +1,7 @@
 #include "state/service_registry.h"
 
 #include "services/image_probe.h"
+#include "services/ocr/tesseract_engine.h"
 #include "services/product_converters.h"
 
 namespace {
@@ -66,6 +67,17 @@ FfmpegService& ServiceRegistry::ffmpegService() {
     return lazily(ffmpegService_, [] { return std::make_unique<FfmpegService>(); });
 }
 
+OcrEngine& ServiceRegistry::ocrEngine() {
+    if (!overrides_.ocrEngine) {
+        overrides_.ocrEngine = std::make_shared<TesseractEngine>();
+    }
+    return *overrides_.ocrEngine;
+}
+
+OcrService& ServiceRegistry::ocrService() {
+    return lazily(ocrService_, [&] { return std::make_unique<OcrService>(ocrEngine()); });
+}
+
 MediaProbes& ServiceRegistry::probes() {
     return lazily(probes_, [&] {
         auto probes = std::make_unique<MediaProbes>(ffmpegService());
@@ -87,7 +99,7 @@ ConverterService& ServiceRegistry::converterService() {
         if (overrides_.registerConverters) {
             overrides_.registerConverters(*service);
         } else {
-            registerProductConverters(*service, {ffmpegService()});
+            registerProductConverters(*service, {.ffmpeg = ffmpegService(), .ocr = &ocrService()});
         }
         return service;
     });

@@ -12,6 +12,8 @@
 #include "services/file_service.h"
 #include "services/history_service.h"
 #include "services/launch_service.h"
+#include "services/ocr/ocr_engine.h"
+#include "services/ocr/ocr_service.h"
 #include "services/pdf_tools_service.h"
 #include "services/platform/desktop_launcher.h"
 #include "services/platform/file_dialogs.h"
@@ -41,6 +43,8 @@ public:
         std::shared_ptr<FileManager> fileManager;
         std::shared_ptr<DesktopLauncher> desktopLauncher;
         std::optional<QString> preferencesFolder;
+        // The text recognition engine; by default Tesseract, found where the program runs.
+        std::shared_ptr<OcrEngine> ocrEngine;
         // Registers the converters; by default the product's own converters.
         std::function<void(ConverterService&)> registerConverters;
     };
@@ -60,6 +64,8 @@ public:
     PresetService& presetService();
     HistoryService& historyService();
     FfmpegService& ffmpegService();
+    OcrEngine& ocrEngine();
+    OcrService& ocrService();
     ConverterService& converterService();
     ConversionWorker& conversionWorker();
     PdfToolsService& pdfToolsService();
@@ -81,6 +87,8 @@ private:
     std::unique_ptr<ConversionWorker> pdfToolsWorker_;
     std::unique_ptr<PdfToolsService> pdfToolsService_;
     std::unique_ptr<FfmpegService> ffmpegService_;
+    // Before the converter service, which refers to it, so it goes after it.
+    std::unique_ptr<OcrService> ocrService_;
     std::unique_ptr<FileService> fileService_;
     std::unique_ptr<ShareService> shareService_;
     std::unique_ptr<SettingsService> settingsService_;

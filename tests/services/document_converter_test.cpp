@@ -9,7 +9,7 @@
 
 #include "services/document/docx_reader.h"
 #include "services/document/docx_writer.h"
-#include "services/document/pdf_ocr_route.h"
+#include "services/ocr/ocr_route.h"
 #include "services/pdf/pdf_writer.h"
 #include "support/document_test_support.h"
 #include "support/qt_printers.h"
@@ -372,13 +372,16 @@ TEST_F(DocumentConversion, ScannedPdfHasNoTextToExtract) {
 
 // ---- PDF inputs: searchable PDF seam ----
 
-class RecordingOcrRoute : public PdfOcrRoute {
+class RecordingOcrRoute : public OcrRoute {
 public:
-    ConversionResult searchablePdf(const ConversionRequest& request, int pageLimit) override {
+    ConversionResult run(const ConversionRequest& request, bool searchable,
+                         int pageLimit) override {
         calls.append({request.input.path, pageLimit});
+        searchables.append(searchable);
         return {{request.outputPath}, 42, {"recognised"}};
     }
     QList<QPair<QString, int>> calls;
+    QList<bool> searchables;
 };
 
 TEST_F(DocumentConversion, SearchablePdfIsHandedToTextRecognition) {
@@ -390,6 +393,7 @@ TEST_F(DocumentConversion, SearchablePdfIsHandedToTextRecognition) {
     const ConversionResult result = converter.convert(r);
     EXPECT_EQ(result.warnings, QStringList{"recognised"});
     EXPECT_EQ(ocr.calls, (QList<QPair<QString, int>>{{path, 7}}));
+    EXPECT_EQ(ocr.searchables, QList<bool>{true});
 }
 
 TEST_F(DocumentConversion, SearchablePdfWithoutRecognitionIsUnavailable) {
