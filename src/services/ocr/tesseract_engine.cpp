@@ -40,7 +40,8 @@ public:
           setPageSegMode_(resolve<SetPageSegMode>(library, "TessBaseAPISetPageSegMode")),
           getHocrText_(resolve<GetHocrText>(library, "TessBaseAPIGetHOCRText")),
           delete_(resolve<Delete>(library, "TessBaseAPIDelete")),
-          deleteText_(resolve<DeleteText>(library, "TessDeleteText")) {}
+          deleteText_(resolve<DeleteText>(library, "TessDeleteText")),
+          setVariable_(reinterpret_cast<SetVariable>(library.resolve("TessBaseAPISetVariable"))) {}
 
     // Recognises RGBA pixels (4 bytes per pixel, rows without padding) with the language data
     // in `dataDirectory`, the "tessdata" folder itself, and returns the hOCR text.
@@ -59,6 +60,11 @@ public:
             throw OcrUnavailableException(
                 QStringLiteral("The OCR language data could not be loaded."),
                 QStringLiteral("Reinstall the app so the text recognition files are restored."));
+        }
+        if (setVariable_ != nullptr) {
+            // Tesseract narrates its work ("Estimating resolution as 446") on standard error;
+            // nobody reading our output asked for that.
+            setVariable_(handle, "debug_file", "/dev/null");
         }
         setPageSegMode_(handle, automaticPageSegmentation);
         setImage_(handle, pixels, width, height, bytesPerPixel, width * bytesPerPixel);
@@ -79,6 +85,7 @@ private:
     using GetHocrText = char* (*)(void*, int);
     using Delete = void (*)(void*);
     using DeleteText = void (*)(char*);
+    using SetVariable = int (*)(void*, const char*, const char*);
 
     template <typename Function>
     static Function resolve(QLibrary& library, const char* symbol) {
@@ -97,6 +104,7 @@ private:
     GetHocrText getHocrText_;
     Delete delete_;
     DeleteText deleteText_;
+    SetVariable setVariable_;  // optional: only used to keep Tesseract quiet
 };
 
 // Decoded pixels in the layout Tesseract takes: red, green, blue, alpha, 8 bits each.
