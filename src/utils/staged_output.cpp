@@ -81,3 +81,19 @@ QString StagedOutput::commit() {
     throw ConversionException(QStringLiteral("The converted file could not be saved."),
                               QStringLiteral("Choose another output folder and try again."));
 }
+
+QString StagedOutput::writeFile(const QString& finalPath, const QByteArray& bytes) {
+    StagedOutput output(finalPath);
+    QFile file(output.tempPath());
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                         file.write(bytes) == bytes.size() && file.flush() &&
+                         ::fsync(file.handle()) == 0;
+    if (!written) {
+        throw ConversionException(
+            QStringLiteral("The converted file could not be saved."),
+            QStringLiteral("Check that the output folder still exists and has free space."),
+            file.errorString());
+    }
+    file.close();
+    return output.commit();
+}

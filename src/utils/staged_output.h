@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Every output file is written through one of these: the engine writes to a hidden sibling
@@ -25,6 +26,10 @@ public:
 
     // Removes the partial file now (also done by the destructor).
     void discard();
+
+    // Writes finished bytes (flushed to disk) as a new file at `finalPath`, or at the next
+    // free name should that be taken, and returns where the file ended up.
+    static QString writeFile(const QString& finalPath, const QByteArray& bytes);
 
 private:
     QString finalPath_;

@@ -659,17 +659,5 @@ QByteArray PdfWriter::toBytes() {
 
 PdfWriter::Saved PdfWriter::save(const QString& path) {
     const QByteArray bytes = toBytes();
-    StagedOutput output(path);
-    QFile file(output.tempPath());
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-                         file.write(bytes) == bytes.size() && file.flush() &&
-                         ::fsync(file.handle()) == 0;
-    if (!written) {
-        throw ConversionException(
-            QStringLiteral("The converted file could not be saved."),
-            QStringLiteral("Check that the output folder still exists and has free space."),
-            file.errorString());
-    }
-    file.close();
-    return {output.commit(), bytes.size()};
+    return {StagedOutput::writeFile(path, bytes), bytes.size()};
 }
