@@ -11,7 +11,7 @@ bool hasEnded(TaskStatus status) {
 }
 
 Duration sinceStart(const QElapsedTimer& timer) {
-    return std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(timer.nsecsElapsed()));
+    return fromNanoseconds(timer.nsecsElapsed());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 
+#include "cli/output_folder.h"
 #include "cli/usage_error.h"
 #include "utils/format_registry.h"
 
@@ -35,7 +36,8 @@ void ConvertCommand::start(const Arguments& arguments) {
     }
     _chooseFormatAndOptions(arguments);
     if (arguments.outputDirectory) {
-        _useOutputDirectory(*arguments.outputDirectory);
+        registry_.queue().setOutputDirectoryOverride(
+            usableOutputFolder(*arguments.outputDirectory));
     }
 
     ConversionQueueNotifier& queue = registry_.queue();
@@ -78,15 +80,6 @@ void ConvertCommand::_chooseFormatAndOptions(const Arguments& arguments) {
         }
         draft.setOptions(options);
     }
-}
-
-void ConvertCommand::_useOutputDirectory(const QString& directory) {
-    const QString absolute = QFileInfo(directory).absoluteFilePath();
-    QDir().mkpath(absolute);
-    if (!FileService::isWritable(absolute)) {
-        throw UsageError(QStringLiteral("cannot write to the folder \"%1\"").arg(directory));
-    }
-    registry_.queue().setOutputDirectoryOverride(absolute);
 }
 
 void ConvertCommand::interrupt() {

@@ -36,7 +36,6 @@ Q_SIGNALS:
 
 private:
     void _chooseFormatAndOptions(const Arguments& arguments);
-    void _useOutputDirectory(const QString& directory);
     void _onRunEnded();
 
     ServiceRegistry& registry_;

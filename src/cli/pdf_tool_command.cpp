@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 
+#include "cli/output_folder.h"
 #include "cli/usage_error.h"
 #include "utils/helpers.h"
 
@@ -30,13 +31,7 @@ void PdfToolCommand::start(const Arguments& arguments) {
         tools.setCompressionLevel(*arguments.level);
     }
     if (arguments.outputDirectory) {
-        const QString absolute = QFileInfo(*arguments.outputDirectory).absoluteFilePath();
-        QDir().mkpath(absolute);
-        if (!FileService::isWritable(absolute)) {
-            throw UsageError(
-                QStringLiteral("cannot write to the folder \"%1\"").arg(*arguments.outputDirectory));
-        }
-        tools.setOutputDirectoryOverride(absolute);
+        tools.setOutputDirectoryOverride(usableOutputFolder(*arguments.outputDirectory));
     }
 
     connect(&tools, &PdfToolsNotifier::changed, this, &PdfToolCommand::_showLive);
@@ -56,7 +51,7 @@ void PdfToolCommand::_showLive() {
         parts.append(QStringLiteral("%1%").arg(qRound(state.progress * 100)));
     }
     parts.append(Helpers::formatElapsed(
-        std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(stopwatch_.nsecsElapsed()))));
+        fromNanoseconds(stopwatch_.nsecsElapsed())));
     terminal_.status(parts.join(QStringLiteral("  ")));
 }
 

@@ -256,13 +256,7 @@ ConversionResult ImageConverter::_runBuiltin(const Attempt& attempt) {
         job.width = attempt.target->width;
         job.height = attempt.target->height;
     }
-    job.rotationDegrees = options.rotationDegrees;
-    job.flipHorizontal = options.flipHorizontal;
-    job.flipVertical = options.flipVertical;
-    job.cropLeft = options.crop.left;
-    job.cropTop = options.crop.top;
-    job.cropWidth = options.crop.width;
-    job.cropHeight = options.crop.height;
+    job.setEdits(options);
     job.keepMetadata = options.keepMetadata;
 
     const qint64 bytes = ImageEncoding::encodeImageFile(job);
@@ -391,13 +385,7 @@ ConversionResult ImageConverter::_toPdf(const ConversionRequest& request) {
         job.outputPath = temporary.path();
         job.format = isPng ? QStringLiteral("png") : QStringLiteral("jpg");
         job.quality = pdfPictureQuality;
-        job.rotationDegrees = options.rotationDegrees;
-        job.flipHorizontal = options.flipHorizontal;
-        job.flipVertical = options.flipVertical;
-        job.cropLeft = options.crop.left;
-        job.cropTop = options.crop.top;
-        job.cropWidth = options.crop.width;
-        job.cropHeight = options.crop.height;
+        job.setEdits(options);
         ImageEncoding::encodeImageFile(job);
         request.checkCancelled();
         QFile file(temporary.path());

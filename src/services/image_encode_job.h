@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "models/image_crop.h"
+#include "models/image_options.h"
 
 // The work order of the built-in engine: every field a plain value, so the job can be copied to
 // whichever thread encodes it and shares nothing with the caller.
@@ -26,4 +27,15 @@ struct ImageEncodeJob {
     bool keepMetadata = false;
 
     ImageCrop crop() const { return {cropLeft, cropTop, cropWidth, cropHeight}; }
+
+    // Takes the rotation, mirroring and crop of the options.
+    void setEdits(const ImageOptions& options) {
+        rotationDegrees = options.rotationDegrees;
+        flipHorizontal = options.flipHorizontal;
+        flipVertical = options.flipVertical;
+        cropLeft = options.crop.left;
+        cropTop = options.crop.top;
+        cropWidth = options.crop.width;
+        cropHeight = options.crop.height;
+    }
 };

@@ -7,14 +7,6 @@
 #include "utils/conversion_exception.h"
 #include "utils/format_registry.h"
 
-namespace {
-
-Duration fromNanoseconds(qint64 nanoseconds) {
-    return std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanoseconds));
-}
-
-}  // namespace
-
 ConversionQueueNotifier::ConversionQueueNotifier(Dependencies dependencies, QObject* parent)
     : QObject(parent), deps_(dependencies) {}
 

@@ -321,8 +321,7 @@ void PdfToolsNotifier::_finish(quint64 generation,
     if (!run_ || run_->generation != generation) {
         return;  // dismissed meanwhile
     }
-    const Duration elapsed = std::chrono::duration_cast<Duration>(
-        std::chrono::nanoseconds(run_->stopwatch.nsecsElapsed()));
+    const Duration elapsed = fromNanoseconds(run_->stopwatch.nsecsElapsed());
     try {
         const PdfToolResult result = ConversionWorker::unwrap(std::move(outcome));
         _publish(state_.copyWith({.status = PdfToolStatus::finished,

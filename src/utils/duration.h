@@ -9,6 +9,11 @@ inline constexpr Duration secondsDuration(double seconds) {
     return Duration(static_cast<long long>(seconds * 1'000'000.0));
 }
 
+// The time a QElapsedTimer (or any nanosecond count) measured.
+inline constexpr Duration fromNanoseconds(long long nanoseconds) {
+    return std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanoseconds));
+}
+
 inline constexpr double toSeconds(Duration duration) {
     return static_cast<double>(duration.count()) / 1'000'000.0;
 }
