@@ -1,6 +1,6 @@
 #include "cli/batch_reporter.h"
 
-#include "utils/batch_summary.h"
+#include "cli/batch_summary.h"
 #include "utils/helpers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "cli/output_folder.h"
 #include "cli/usage_error.h"
-#include "utils/format_registry.h"
+#include "models/format_registry.h"
 
 ConvertCommand::ConvertCommand(ServiceRegistry& registry, Terminal& terminal, QObject* parent)
     : QObject(parent), registry_(registry), terminal_(terminal) {}

@@ -9,10 +9,10 @@
 #include "cli/pdf_tool_command.h"
 #include "cli/terminal.h"
 #include "cli/usage_error.h"
-#include "services/image_engine.h"
+#include "services/image/image_library.h"
 #include "state/service_registry.h"
 #include "utils/helpers.h"
-#include "utils/process_environment.h"
+#include "services/ocr/process_environment.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));
     QCoreApplication app(argc, argv);
-    if (!ImageEngine::start(argv[0])) {
+    if (!ImageLibrary::start(argv[0])) {
         std::fputs("ferrowick-convert: the image engine (libvips) could not start\n", stderr);
         return 1;
     }
@@ -184,6 +184,6 @@ int main(int argc, char** argv) {
         }
         app.exec();
     }
-    ImageEngine::stop();
+    ImageLibrary::stop();
     return exitCode;
 }

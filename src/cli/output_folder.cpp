@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "cli/usage_error.h"
-#include "services/file_service.h"
+#include "services/desktop/file_service.h"
 
 QString usableOutputFolder(const QString& given) {
     const QString absolute = QFileInfo(given).absoluteFilePath();

@@ -1,6 +1,6 @@
 #include "models/conversion_draft.h"
 
-#include "utils/format_registry.h"
+#include "models/format_registry.h"
 
 ConversionDraft ConversionDraft::copyWith(const Changes& changes) const {
     ConversionDraft copy = *this;

@@ -1,6 +1,6 @@
 #include "models/conversion_preset.h"
 
-#include "utils/format_registry.h"
+#include "models/format_registry.h"
 
 using namespace JsonFields;
 

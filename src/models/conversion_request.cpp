@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "utils/conversion_exception.h"
-#include "utils/format_registry.h"
+#include "models/format_registry.h"
 
 void ConversionRequest::report(std::optional<double> fraction) const {
     if (onProgress) {

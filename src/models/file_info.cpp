@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 
-#include "utils/format_registry.h"
+#include "models/format_registry.h"
 #include "utils/helpers.h"
 
 std::optional<FileInfo> FileInfo::tryFromPath(const QString& path) {

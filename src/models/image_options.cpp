@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cmath>
 
-#include "utils/image_edits.h"
+#include "models/image_edits.h"
 
 using namespace JsonFields;
 

@@ -5,7 +5,7 @@
 #include <QtConcurrent>
 
 #include "utils/conversion_exception.h"
-#include "utils/format_registry.h"
+#include "models/format_registry.h"
 
 ConversionQueueNotifier::ConversionQueueNotifier(Dependencies dependencies, QObject* parent)
     : QObject(parent), deps_(dependencies) {}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "utils/format_registry.h"
+#include "models/format_registry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "models/conversion_draft.h"
 #include "models/conversion_preset.h"
-#include "services/file_service.h"
+#include "services/desktop/file_service.h"
 #include "state/settings_notifier.h"
 
 // The batch being prepared: files of one kind, the output format and its option record.

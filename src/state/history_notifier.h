@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "models/history_entry.h"
-#include "services/history_service.h"
+#include "services/stores/history_service.h"
 
 // The recent history, newest first, at most 20 entries; written back in full on each change.
 class HistoryNotifier : public QObject {

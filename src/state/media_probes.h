@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "services/ffmpeg_service.h"
+#include "services/media_engine/ffmpeg_service.h"
 #include "utils/duration.h"
 
 // What the screens ask about the draft's files: a clip's length, a video's size and a

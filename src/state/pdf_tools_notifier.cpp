@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "utils/conversion_exception.h"
-#include "utils/format_registry.h"
+#include "models/format_registry.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "models/pdf_tool_result.h"
 #include "models/pdf_tools_state.h"
-#include "services/conversion_worker.h"
-#include "services/file_service.h"
-#include "services/pdf_tools_service.h"
+#include "services/conversion/conversion_worker.h"
+#include "services/desktop/file_service.h"
+#include "services/pdf_tools/pdf_tools_service.h"
 #include "state/history_notifier.h"
 #include "state/settings_notifier.h"
 #include "utils/cancel_token.h"

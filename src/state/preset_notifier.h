@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "models/conversion_preset.h"
-#include "services/preset_service.h"
+#include "services/stores/preset_service.h"
 
 // The user's own presets, newest first, loaded on first use and written back on every change.
 class PresetNotifier : public QObject {

@@ -1,8 +1,8 @@
 #include "state/service_registry.h"
 
-#include "services/image_probe.h"
+#include "services/image/image_probe.h"
 #include "services/ocr/tesseract_engine.h"
-#include "services/product_converters.h"
+#include "services/conversion/product_converters.h"
 
 namespace {
 

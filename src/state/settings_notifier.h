@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "models/app_settings.h"
-#include "services/settings_service.h"
+#include "services/stores/settings_service.h"
 
 // The user's settings as every screen reads them. Loaded from the store on first use; every
 // change replaces the value at once, notifies, then writes the whole record back.

@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QThread>
 
-#include "services/history_service.h"
+#include "services/stores/history_service.h"
 #include "support/cli_runner.h"
 #include "support/event_wait.h"
 #include "support/media_clips.h"

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "services/platform/file_dialogs.h"
+#include "services/desktop/file_dialogs.h"
 
 // File dialogs that give the answers a test set beforehand and remember what they were asked.
 class CannedDialogs : public FileDialogs {

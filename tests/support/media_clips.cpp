@@ -10,7 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include "utils/format_registry.h"
+#include "models/format_registry.h"
 #include "utils/helpers.h"
 
 namespace MediaClips {

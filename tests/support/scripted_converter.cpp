@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "utils/conversion_exception.h"
-#include "utils/format_registry.h"
-#include "utils/staged_output.h"
+#include "models/format_registry.h"
+#include "services/conversion/staged_output.h"
 
 namespace {
 

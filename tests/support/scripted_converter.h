@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <atomic>
 
-#include "services/converter.h"
+#include "services/conversion/converter.h"
 
 // A converter for tests of the pipeline around the converters. What it does with a file is
 // chosen by the file's base name:

@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "services/image_engine.h"
-#include "utils/process_environment.h"
+#include "services/image/image_library.h"
+#include "services/ocr/process_environment.h"
 
 namespace {
 
@@ -34,12 +34,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    if (!ImageEngine::start(argv[0])) {
+    if (!ImageLibrary::start(argv[0])) {
         std::fputs("could not start libvips\n", stderr);
         return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    ImageEngine::stop();
+    ImageLibrary::stop();
     return result;
 }

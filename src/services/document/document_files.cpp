@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "utils/conversion_exception.h"
-#include "utils/staged_output.h"
+#include "services/conversion/staged_output.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "services/document/document_files.h"
 #include "services/ocr/searchable_pdf.h"
 #include "services/pdf/pdf_page_renderer.h"
-#include "utils/diagnostic_log.h"
+#include "services/conversion/diagnostic_log.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "services/pdf/pdf_writer.h"
 #include "utils/conversion_exception.h"
-#include "utils/diagnostic_log.h"
+#include "services/conversion/diagnostic_log.h"
 
 namespace {
 

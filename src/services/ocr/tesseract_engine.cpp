@@ -12,7 +12,7 @@
 
 #include "services/ocr/hocr.h"
 #include "utils/conversion_exception.h"
-#include "utils/diagnostic_log.h"
+#include "services/conversion/diagnostic_log.h"
 
 namespace {
 

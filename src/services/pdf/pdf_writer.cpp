@@ -13,7 +13,7 @@
 
 #include "services/pdf/win_ansi.h"
 #include "utils/conversion_exception.h"
-#include "utils/staged_output.h"
+#include "services/conversion/staged_output.h"
 
 namespace {
 

@@ -1,0 +1,49 @@
+#include "services/audio/audio_converter.h"
+
+#include "services/audio/audio_encoding.h"
+#include "services/media_engine/ffmpeg_service.h"
+#include "services/conversion/media_output.h"
+#include "utils/conversion_exception.h"
+#include "services/conversion/staged_output.h"
+
+AudioConverter::AudioConverter(FfmpegService& ffmpeg) : ffmpeg_(ffmpeg) {}
+
+bool AudioConverter::supports(const QString& outputFormatId) const {
+    return AudioEncoding::outputIds().contains(outputFormatId);
+}
+
+ConversionResult AudioConverter::convert(const ConversionRequest& request) {
+    request.checkCancelled();
+    const AudioOptions* given = request.options.as<AudioOptions>();
+    const AudioOptions options = given != nullptr ? *given : AudioOptions{};
+    const FormatSpec& spec = request.outputSpec();
+    const QString& outputId = request.outputFormatId;
+
+    const std::optional<Duration> duration = ffmpeg_.probeDuration(request.input.path);
+    request.checkCancelled();
+
+    StagedOutput output(request.outputPath);
+    // "-vn" drops any picture stream, such as embedded cover art.
+    const QStringList arguments =
+        FfmpegService::inputArguments(request.input.path) + QStringList{QStringLiteral("-vn")} +
+        AudioEncoding::codecArguments(outputId, options) + AudioEncoding::filterArguments(options) +
+        QStringList{FfmpegService::fileUrl(output.tempPath())};
+
+    const FfmpegResult result = ffmpeg_.run(
+        arguments, request.cancelToken, [&](std::optional<double> p) { request.report(p); },
+        {.totalDuration = duration,
+         .onSpeed = [&](std::optional<double> s) { request.reportSpeed(s); }});
+    if (!result.success) {
+        throw ConversionException(
+            result.reason.value_or(
+                QStringLiteral("Could not create a %1 file from this audio.").arg(spec.label)),
+            QStringLiteral("The file may be damaged or use an unsupported codec."));
+    }
+
+    QStringList warnings;
+    if (AudioEncoding::isLossless(outputId) && options.preset != AudioQualityPreset::original) {
+        warnings << QStringLiteral("%1 is lossless, so the quality preset was not applied.")
+                        .arg(spec.label);
+    }
+    return MediaOutput::finish(output, request, warnings);
+}

@@ -1,0 +1,14 @@
+#include "services/conversion/conversion_worker.h"
+
+#include <vips/vips.h>
+
+ConversionWorker::ConversionWorker() {
+    pool_.setMaxThreadCount(1);
+    pool_.setObjectName(QStringLiteral("conversion worker"));
+}
+
+ConversionWorker::~ConversionWorker() { pool_.waitForDone(); }
+
+void ConversionWorker::waitForIdle() { pool_.waitForDone(); }
+
+void ConversionWorker::releaseThreadResources() { vips_thread_shutdown(); }

@@ -1,0 +1,99 @@
+#include "services/conversion/staged_output.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "utils/conversion_exception.h"
+#include "utils/helpers.h"
+#include "services/conversion/output_naming.h"
+
+namespace {
+
+// rename(2) replaces silently; RENAME_NOREPLACE makes the kernel refuse instead, so a file
+// that appeared under the final name after the name was chosen is never lost.
+bool moveWithoutReplacing(const QString& from, const QString& to, int* error) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    *error = errno;
+    if (errno == EINVAL || errno == ENOSYS) {
+        // File systems without RENAME_NOREPLACE: a hard link fails on an existing target too.
+        if (::link(source.constData(), target.constData()) == 0) {
+            ::unlink(source.constData());
+            return true;
+        }
+        *error = errno;
+    }
+    return false;
+}
+
+}  // namespace
+
+StagedOutput::StagedOutput(QString finalPath) : finalPath_(std::move(finalPath)) {
+    const QFileInfo target(finalPath_);
+    QString name =
+        QStringLiteral(".%1.%2.part").arg(target.completeBaseName(), Helpers::timestampSuffix());
+    if (!target.suffix().isEmpty()) {
+        name += QLatin1Char('.') + target.suffix();
+    }
+    tempPath_ = target.dir().filePath(name);
+}
+
+StagedOutput::~StagedOutput() { discard(); }
+
+void StagedOutput::discard() {
+    if (!committed_) {
+        QFile::remove(tempPath_);
+    }
+}
+
+QString StagedOutput::commit() {
+    if (!QFileInfo::exists(tempPath_)) {
+        throw ConversionException(QStringLiteral("The conversion did not produce a file."));
+    }
+    const QFileInfo target(finalPath_);
+    QString destination = finalPath_;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int error = 0;
+        if (moveWithoutReplacing(tempPath_, destination, &error)) {
+            committed_ = true;
+            return destination;
+        }
+        if (error != EEXIST) {
+            throw ConversionException(
+                QStringLiteral("The converted file could not be saved."),
+                QStringLiteral("Check that the output folder still exists and has free space."),
+                QString::fromLocal8Bit(strerror(error)));
+        }
+        destination = OutputNaming::firstFreePath(target.absolutePath(), target.completeBaseName(),
+                                                   target.suffix());
+    }
+    throw ConversionException(QStringLiteral("The converted file could not be saved."),
+                              QStringLiteral("Choose another output folder and try again."));
+}
+
+QString StagedOutput::writeFile(const QString& finalPath, const QByteArray& bytes) {
+    StagedOutput output(finalPath);
+    QFile file(output.tempPath());
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                         file.write(bytes) == bytes.size() && file.flush() &&
+                         ::fsync(file.handle()) == 0;
+    if (!written) {
+        throw ConversionException(
+            QStringLiteral("The converted file could not be saved."),
+            QStringLiteral("Check that the output folder still exists and has free space."),
+            file.errorString());
+    }
+    file.close();
+    return output.commit();
+}

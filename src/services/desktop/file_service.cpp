@@ -1,0 +1,182 @@
+#include "services/desktop/file_service.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "utils/conversion_exception.h"
+#include "models/format_registry.h"
+#include "utils/helpers.h"
+#include "services/conversion/output_naming.h"
+
+FileService::FileService(std::shared_ptr<FileDialogs> dialogs,
+                         std::shared_ptr<FileManager> fileManager)
+    : dialogs_(std::move(dialogs)),
+      fileManager_(fileManager ? std::move(fileManager)
+                               : std::make_shared<DesktopFileManager>()) {}
+
+QString FileService::defaultOutputDirectory() const {
+    const QString folder =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QStringLiteral("Ferrowick"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString FileService::tempDirectory() const {
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                               .filePath(QStringLiteral("ferrowick_tmp"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void FileService::clearTempDirectory() const {
+    QDir folder(tempDirectory());
+    const auto entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        // A link is removed as a link; its target is never followed.
+        if (entry.isDir() && !entry.isSymLink()) {
+            QDir(entry.filePath()).removeRecursively();
+        } else {
+            QFile::remove(entry.filePath());
+        }
+    }
+}
+
+bool FileService::isWritable(const QString& folder) {
+    if (!QFileInfo(folder).isDir()) {
+        return false;
+    }
+    const QString probe = QDir(folder).filePath(QStringLiteral(".ferrowick_write_test"));
+    QFile file(probe);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        return false;
+    }
+    const bool written = file.write(QByteArray(1, '\0')) == 1 && file.flush();
+    file.close();
+    QFile::remove(probe);
+    return written;
+}
+
+QString FileService::_resolveDirectory(const std::optional<QString>& customDirectory,
+                                       const FileInfo& input, OutputLocation location) const {
+    if (location == OutputLocation::custom && customDirectory && !customDirectory->isEmpty() &&
+        isWritable(*customDirectory)) {
+        return *customDirectory;
+    }
+    if (location == OutputLocation::alongsideSource) {
+        const QString source = QFileInfo(input.path).absolutePath();
+        if (isWritable(source)) {
+            return source;
+        }
+    }
+    return defaultOutputDirectory();
+}
+
+QString FileService::buildOutputPath(const std::optional<QString>& customDirectory,
+                                     const FileInfo& input, OutputLocation location,
+                                     const FormatSpec& spec, const QString& nameSuffix) const {
+    const QString folder = _resolveDirectory(customDirectory, input, location);
+    return OutputNaming::freePath(folder, input.baseName() + nameSuffix, spec.primaryExtension());
+}
+
+QString FileService::buildNumberedOutputPath(const std::optional<QString>& customDirectory,
+                                             const FileInfo& input, const QString& label,
+                                             OutputLocation location,
+                                             const FormatSpec& spec) const {
+    return buildOutputPath(customDirectory, input, location, spec, QLatin1Char(' ') + label);
+}
+
+void FileService::ensureParentExists(const QString& path) const {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+void FileService::assertReadable(const FileInfo& input) const {
+    if (!QFileInfo::exists(input.path)) {
+        throw UnreadableInputException(QStringLiteral("Could not find \"%1\".").arg(input.name),
+                                       QStringLiteral("It may have been moved, renamed or deleted."));
+    }
+}
+
+void FileService::deleteQuietly(const QString& path) const { QFile::remove(path); }
+
+bool FileService::exists(const QString& path) const { return QFileInfo::exists(path); }
+
+PickResult FileService::infoForPaths(const QStringList& paths) const {
+    PickResult result;
+    for (const QString& path : paths) {
+        if (auto info = FileInfo::tryFromPath(path)) {
+            result.files.push_back(std::move(*info));
+        } else {
+            result.unsupportedNames.append(QFileInfo(path).fileName());
+        }
+    }
+    return result;
+}
+
+PickResult FileService::pickFiles(bool allowMultiple,
+                                  const std::optional<QStringList>& allowedExtensions) const {
+    if (!dialogs_) {
+        return {};
+    }
+    const auto chosen =
+        dialogs_->openFiles(QStringLiteral("Select files to convert"),
+                            allowedExtensions.value_or(FormatRegistry::allInputExtensions()),
+                            allowMultiple);
+    return chosen ? infoForPaths(*chosen) : PickResult{};
+}
+
+std::optional<QString> FileService::pickDirectory() const {
+    if (!dialogs_) {
+        return std::nullopt;
+    }
+    return dialogs_->chooseDirectory(QStringLiteral("Choose an output folder"));
+}
+
+std::optional<QString> FileService::saveCopyAs(const QString& path) const {
+    if (!dialogs_) {
+        return std::nullopt;
+    }
+    const QFileInfo source(path);
+    auto destination =
+        dialogs_->saveFile(QStringLiteral("Save converted file"), source.fileName());
+    if (!destination) {
+        return std::nullopt;
+    }
+    if (Helpers::splitExtension(QFileInfo(*destination).fileName()).second.isEmpty() &&
+        !source.suffix().isEmpty()) {
+        *destination += QLatin1Char('.') + source.suffix();
+    }
+    // The user chose this name in a save dialog, which already asked about replacing it.
+    if (QFileInfo::exists(*destination) && QFileInfo(*destination) != source) {
+        QFile::remove(*destination);
+    }
+    if (!QFile::copy(path, *destination)) {
+        return std::nullopt;
+    }
+    return destination;
+}
+
+QStringList FileService::copyIntoDirectory(const QStringList& paths,
+                                           const QString& directory) const {
+    QStringList destinations;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        QString destination = QDir(directory).filePath(name);
+        if (QFileInfo::exists(destination)) {
+            const auto [base, extension] = Helpers::splitExtension(name);
+            destination = OutputNaming::firstFreePath(directory, base, extension);
+        }
+        if (QFile::copy(path, destination)) {
+            destinations.append(destination);
+        }
+    }
+    return destinations;
+}
+
+bool FileService::revealInFileManager(const QString& path) const {
+    return fileManager_->reveal(path);
+}

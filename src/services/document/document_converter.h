@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "services/conversion/converter.h"
+#include "services/document/document_block.h"
+#include "services/pdf/pdf_writer.h"
+
+class OcrRoute;
+
+// Converts between Word (DOCX; DOC and RTF as inputs), Markdown, plain text and PDF through
+// the block model, so only text and coarse structure survive. PDF inputs take one of three
+// other routes: page images (JPEG/PNG), text extraction (txt/md), or a searchable PDF through
+// the text recognition seam.
+//
+// Blocking code for the conversion worker; every output goes through StagedOutput.
+class DocumentConverter : public Converter {
+public:
+    // `ocr` serves PDF to "pdfocr"; without it that route fails as unavailable. Not owned:
+    // the service registry keeps it alive for as long as the converter.
+    explicit DocumentConverter(OcrRoute* ocr = nullptr);
+
+    MediaKind kind() const override;
+    bool supports(const QString& outputFormatId) const override;
+    ConversionResult convert(const ConversionRequest& request) override;
+
+private:
+    void _assertReadable(const QString& path) const;
+    QList<DocumentBlock> _readBlocks(const ConversionRequest& request,
+                                     const QString& inputId) const;
+    ConversionResult _pdfToText(const ConversionRequest& request) const;
+    ConversionResult _pdfToImages(const ConversionRequest& request) const;
+    ConversionResult _pdfToSearchablePdf(const ConversionRequest& request) const;
+    ConversionResult _blocksToPdf(const ConversionRequest& request,
+                                  const QList<DocumentBlock>& blocks) const;
+    ConversionResult _blocksToDocx(const ConversionRequest& request,
+                                   const QList<DocumentBlock>& blocks) const;
+    ConversionResult _writeText(const ConversionRequest& request, const QString& text,
+                                const QString& warning = {}) const;
+    static PdfWriter::FlowBlock _widgetFor(const DocumentBlock& block);
+
+    OcrRoute* ocr_;
+};

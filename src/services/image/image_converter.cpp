@@ -1,0 +1,426 @@
+#include "services/image/image_converter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
+#include "services/media_engine/ffmpeg_service.h"
+#include "services/image/image_colour_profile.h"
+#include "services/image/image_decoder.h"
+#include "services/image/image_encoding.h"
+#include "services/image/image_ffmpeg_arguments.h"
+#include "services/image/image_jpeg_metadata.h"
+#include "services/image/image_metadata.h"
+#include "services/image/image_native_codec.h"
+#include "services/image/image_probe.h"
+#include "services/ocr/ocr_route.h"
+#include "services/pdf/pdf_writer.h"
+#include "utils/conversion_exception.h"
+#include "models/format_registry.h"
+#include "utils/helpers.h"
+#include "services/conversion/staged_output.h"
+
+namespace {
+
+const QStringList supportedOutputs = {"jpg", "png",  "webp", "heic", "avif",  "gif",
+                                      "bmp", "tiff", "pdf",  "txt",  "pdfocr"};
+
+// Embedding quality of a picture that has to be re-encoded for a PDF page.
+constexpr int pdfPictureQuality = 95;
+
+// Without a target the desktop codec is given minimums no picture reaches, so it never scales.
+constexpr int noMinimum = 32768;
+
+// Removes an intermediate file when the step that needed it ends, however it ends.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(QString path = {}) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!path_.isEmpty()) {
+            QFile::remove(path_);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Guards another path instead; the file guarded so far goes now.
+    void reset(QString path) {
+        if (!path_.isEmpty() && path_ != path) {
+            QFile::remove(path_);
+        }
+        path_ = std::move(path);
+    }
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+QString temporaryFolder(const ConversionRequest& request) {
+    if (!request.tempDirectory.isEmpty() && QFileInfo(request.tempDirectory).isDir()) {
+        return request.tempDirectory;
+    }
+    return QDir::tempPath();
+}
+
+QString temporaryPath(const ConversionRequest& request, const QString& extension) {
+    return QDir(temporaryFolder(request))
+        .filePath(Helpers::timestampSuffix() + QLatin1Char('.') + extension);
+}
+
+QString inputIdOf(const ConversionRequest& request) {
+    return FormatRegistry::canonicalId(request.input.extension);
+}
+
+ImageOptions imageOptionsOf(const ConversionRequest& request) {
+    const ImageOptions* given = request.options.as<ImageOptions>();
+    return given != nullptr ? *given : ImageOptions{};
+}
+
+ConversionResult finish(StagedOutput& output, const ConversionRequest& request,
+                        QStringList warnings) {
+    const QString written = output.commit();
+    request.report(1.0);
+    ConversionResult result;
+    result.outputPaths = {written};
+    result.outputBytes = QFileInfo(written).size();
+    result.warnings = std::move(warnings);
+    return result;
+}
+
+}  // namespace
+
+ImageConverter::ImageConverter(FfmpegService& ffmpeg, OcrRoute* ocr) : ffmpeg_(ffmpeg), ocr_(ocr) {}
+
+bool ImageConverter::supports(const QString& outputFormatId) const {
+    return supportedOutputs.contains(outputFormatId);
+}
+
+QList<ImageEngine> ImageConverter::planFor(const QString& inputId, const QString& outputId,
+                                           const ImageOptions& options) {
+    QList<ImageEngine> plan = EngineRouter::orderFor(inputId, outputId);
+    if (options.hasEdits() || ImageSizing::asksForStretch(options)) {
+        plan.removeAll(ImageEngine::native);
+    }
+    return plan;
+}
+
+std::optional<QSize> ImageConverter::dimensionsOf(const QString& path) {
+    {
+        const std::lock_guard lock(dimensionsMutex_);
+        const auto found = dimensions_.constFind(path);
+        if (found != dimensions_.constEnd()) {
+            return *found;
+        }
+    }
+    const std::optional<QSize> size = ImageProbe::dimensions(path, &ffmpeg_);
+    const std::lock_guard lock(dimensionsMutex_);
+    dimensions_.insert(path, size);
+    return size;
+}
+
+void ImageConverter::_checkInput(const ConversionRequest& request) const {
+    const QFileInfo input(request.input.path);
+    if (!input.exists()) {
+        throw UnreadableInputException(QStringLiteral("The source file is no longer there."));
+    }
+    if (input.size() == 0) {
+        throw UnreadableInputException(QStringLiteral("The source file is empty."),
+                                       QStringLiteral("It may not have finished copying."));
+    }
+}
+
+ConversionResult ImageConverter::convert(const ConversionRequest& request) {
+    request.checkCancelled();
+    _checkInput(request);
+    const QString& outputId = request.outputFormatId;
+    if (outputId == QLatin1String("pdf")) {
+        return _toPdf(request);
+    }
+    if (outputId == QLatin1String("txt") || outputId == QLatin1String("pdfocr")) {
+        return _recognise(request);
+    }
+
+    const ImageOptions options = imageOptionsOf(request);
+    const QList<ImageEngine> plan = planFor(inputIdOf(request), outputId, options);
+    if (plan.isEmpty()) {
+        throw UnsupportedFormatException(
+            QStringLiteral("This device cannot create %1 files with these edits.")
+                .arg(request.outputSpec().label),
+            options.hasEdits() ? QStringLiteral("HEIC cannot be cropped or flipped by any engine "
+                                                "here. Try JPEG, PNG or WebP, or undo the crop.")
+                               : QStringLiteral("Try JPEG or PNG instead."));
+    }
+
+    const std::optional<QSize> source =
+        options.resizeMode == ResizeMode::none ? std::nullopt : dimensionsOf(request.input.path);
+    const std::optional<ImageSizing::TargetSize> target =
+        ImageSizing::resolveTarget(options, source);
+
+    const QStringList warnings;
+    const Attempt attempt{request, options, target, warnings};
+    std::exception_ptr firstFailure;
+    for (const ImageEngine engine : plan) {
+        request.checkCancelled();
+        try {
+            return _run(engine, attempt);
+        } catch (const ConversionCancelledException&) {
+            throw;
+        } catch (const UnreadableInputException&) {
+            throw;
+        } catch (const ConversionException&) {
+            if (!firstFailure) {
+                firstFailure = std::current_exception();
+            }
+        }
+    }
+    if (firstFailure) {
+        std::rethrow_exception(firstFailure);
+    }
+    throw UnsupportedFormatException(
+        QStringLiteral("Could not convert %1.").arg(request.input.name),
+        QStringLiteral("Try a different output format."));
+}
+
+ConversionResult ImageConverter::_run(ImageEngine engine, const Attempt& attempt) {
+    switch (engine) {
+        case ImageEngine::native:
+            return _runNative(attempt);
+        case ImageEngine::builtin:
+            return _runBuiltin(attempt);
+        case ImageEngine::ffmpeg:
+            return _runFfmpeg(attempt);
+    }
+    throw ConversionException(
+        QStringLiteral("Could not convert %1.").arg(attempt.request.input.name));
+}
+
+ConversionResult ImageConverter::_runNative(const Attempt& attempt) {
+    const ConversionRequest& request = attempt.request;
+    request.report(std::nullopt);
+    const QString& outputId = request.outputFormatId;
+    NativeImageCodec::Job job;
+    if (outputId == QLatin1String("jpg")) {
+        job.format = NativeImageCodec::Format::jpeg;
+    } else if (outputId == QLatin1String("png")) {
+        job.format = NativeImageCodec::Format::png;
+    } else if (outputId == QLatin1String("webp")) {
+        job.format = NativeImageCodec::Format::webp;
+    } else if (outputId == QLatin1String("heic")) {
+        job.format = NativeImageCodec::Format::heic;
+    } else {
+        throw UnsupportedFormatException(
+            QStringLiteral("The device encoder cannot write this format."));
+    }
+
+    StagedOutput output(request.outputPath);
+    job.sourcePath = request.input.path;
+    job.outputPath = output.tempPath();
+    job.quality = std::clamp(attempt.options.quality, 1, 100);
+    job.minimumWidth = attempt.target ? attempt.target->width.value_or(noMinimum) : noMinimum;
+    job.minimumHeight = attempt.target ? attempt.target->height.value_or(noMinimum) : noMinimum;
+    job.keepMetadata = attempt.options.keepMetadata;
+
+    std::optional<QString> written;
+    try {
+        written = NativeImageCodec::compress(job);
+    } catch (const NativeImageCodec::Unsupported& error) {
+        const QString label = request.outputSpec().label;
+        throw UnsupportedFormatException(
+            QStringLiteral("This device cannot create %1 files.").arg(label),
+            outputId == QLatin1String("heic")
+                ? QStringLiteral("HEIC needs libheif with an HEVC encoder (x265) on this computer.")
+                : QStringLiteral("Try JPEG or PNG instead."),
+            QString::fromStdString(error.what()).trimmed());
+    }
+    if (!written) {
+        throw ConversionException(QStringLiteral("The device encoder could not write the file."),
+                                  QStringLiteral("Check that you can write to the output folder."));
+    }
+    return finish(output, request, attempt.warnings);
+}
+
+ConversionResult ImageConverter::_runBuiltin(const Attempt& attempt) {
+    const ConversionRequest& request = attempt.request;
+    const ImageOptions& options = attempt.options;
+    request.report(std::nullopt);
+
+    StagedOutput output(request.outputPath);
+    ImageEncodeJob job;
+    job.sourcePath = request.input.path;
+    job.outputPath = output.tempPath();
+    job.format = request.outputFormatId;
+    job.quality = options.quality;
+    if (attempt.target) {
+        job.width = attempt.target->width;
+        job.height = attempt.target->height;
+    }
+    job.setEdits(options);
+    job.keepMetadata = options.keepMetadata;
+
+    const qint64 bytes = ImageEncoding::encodeImageFile(job);
+    // The encoder is not interrupted mid-file; a cancellation that came meanwhile wins now,
+    // and the staged file goes with `output`.
+    request.checkCancelled();
+    if (bytes < 1) {
+        throw ConversionException(QStringLiteral("The image encoder produced an empty file."),
+                                  QStringLiteral("The source file may be damaged."));
+    }
+    QStringList warnings = attempt.warnings;
+    if (options.keepMetadata && !ImageMetadata::formatHolds(job.format)) {
+        warnings.append(ImageMetadata::notPreservedWarning());
+    }
+    return finish(output, request, warnings);
+}
+
+ConversionResult ImageConverter::_runFfmpeg(const Attempt& attempt) {
+    const ConversionRequest& request = attempt.request;
+    const ImageOptions& options = attempt.options;
+    const QString& outputId = request.outputFormatId;
+    const QStringList codec = ImageFfmpegArguments::codecArguments(outputId, options.quality);
+
+    QStringList filters = ImageSizing::editFilters(options);
+    if (const auto scale = ImageSizing::scaleFilter(attempt.target, options.keepAspectRatio)) {
+        filters.append(*scale);
+    }
+
+    // The engine reads an upright sRGB copy made by the trusted decoders: it cannot read HEIC,
+    // ignores colour profiles, and would otherwise carry them into some outputs. Only a file
+    // those decoders cannot read is handed over as it is.
+    TemporaryFile input(temporaryPath(request, QStringLiteral("tiff")));
+    if (!ImageEncoding::writeUprightCopy(request.input.path, input.path())) {
+        if (request.input.path.contains(QLatin1Char('%'))) {
+            // The engine's image reader takes "%d" in a name for a numbered sequence; a link
+            // with a plain name makes it read exactly this one file.
+            const QString link =
+                temporaryPath(request, QFileInfo(request.input.path).suffix().toLower());
+            if (!QFile::link(QFileInfo(request.input.path).absoluteFilePath(), link)) {
+                throw ConversionException(
+                    QStringLiteral("The conversion engine could not create a %1 file.")
+                        .arg(request.outputSpec().label),
+                    QStringLiteral("Rename the file without the % sign and try again."));
+            }
+            input.reset(link);
+        } else {
+            input.reset({});
+        }
+    }
+    const QString inputPath = input.path().isEmpty() ? request.input.path : input.path();
+
+    StagedOutput output(request.outputPath);
+    QStringList arguments = FfmpegService::inputArguments(inputPath);
+    if (!filters.isEmpty()) {
+        arguments << QStringLiteral("-vf") << filters.join(QLatin1Char(','));
+    }
+    arguments << ImageFfmpegArguments::singlePictureArguments(outputId) << codec
+              << FfmpegService::fileUrl(output.tempPath());
+
+    const FfmpegResult result = ffmpeg_.run(arguments, request.cancelToken,
+                                            [&](std::optional<double> p) { request.report(p); });
+    if (!result.success) {
+        throw UnsupportedFormatException(
+            result.reason.value_or(
+                QStringLiteral("The conversion engine could not create a %1 file.")
+                    .arg(request.outputSpec().label)),
+            QStringLiteral("Try a different output format."));
+    }
+    if (QFileInfo(output.tempPath()).size() <= 0) {
+        throw ConversionException(QStringLiteral("The conversion produced an empty file."));
+    }
+    QStringList warnings = attempt.warnings;
+    if (options.keepMetadata) {
+        // The engine writes pixels only: no EXIF, XMP or colour profile reaches its outputs.
+        warnings.append(ImageMetadata::notPreservedWarning());
+    }
+    return finish(output, request, warnings);
+}
+
+ConversionResult ImageConverter::_toPdf(const ConversionRequest& request) {
+    request.report(std::nullopt);
+    const ImageOptions options = imageOptionsOf(request);
+    const QString inputId = inputIdOf(request);
+    const bool isJpeg = inputId == QLatin1String("jpg");
+    const bool isPng = inputId == QLatin1String("png");
+
+    // JPEG and PNG go onto the page as they are, unless they are edited or carry a colour
+    // profile other than sRGB (a PDF page shows pixels as sRGB, so those are converted first).
+    QByteArray picture;
+    QString embeddedPath;
+    if ((isJpeg || isPng) && !options.hasEdits()) {
+        const std::optional<vips::VImage> header =
+            ImageDecoder::open(request.input.path, ImageDecoder::Access::sequential);
+        if (header && !ImageColourProfile::hasNonSrgbProfile(*header)) {
+            QFile file(request.input.path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                throw UnreadableInputException(
+                    QStringLiteral("The source file is no longer there."));
+            }
+            picture = file.readAll();
+            if (isJpeg && !options.keepMetadata) {
+                // The compressed picture goes in untouched, the camera's metadata (GPS …) does
+                // not; the orientation stays so that the page shows it upright.
+                const auto clean =
+                    ImageJpegMetadata::withoutMetadata(picture, ImageDecoder::orientation(*header));
+                if (!clean) {
+                    picture.clear();
+                } else {
+                    picture = *clean;
+                }
+            }
+            if (!picture.isEmpty()) {
+                embeddedPath = request.input.path;
+            }
+        }
+    }
+
+    TemporaryFile temporary;
+    if (picture.isEmpty()) {
+        // Edited or converted pictures are encoded upright; PNG stays PNG so that it keeps its
+        // transparency and every pixel, everything else becomes a JPEG at high quality.
+        temporary.reset(
+            temporaryPath(request, isPng ? QStringLiteral("png") : QStringLiteral("jpg")));
+        ImageEncodeJob job;
+        job.sourcePath = request.input.path;
+        job.outputPath = temporary.path();
+        job.format = isPng ? QStringLiteral("png") : QStringLiteral("jpg");
+        job.quality = pdfPictureQuality;
+        job.setEdits(options);
+        ImageEncoding::encodeImageFile(job);
+        request.checkCancelled();
+        QFile file(temporary.path());
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw ConversionException(QStringLiteral("The image encoder produced an empty file."),
+                                      QStringLiteral("The source file may be damaged."));
+        }
+        picture = file.readAll();
+        embeddedPath = temporary.path();
+    }
+
+    // A temporary file has a fresh name every time: it is measured without filling the cache.
+    const std::optional<QSize> size = temporary.path().isEmpty()
+                                          ? dimensionsOf(embeddedPath)
+                                          : ImageProbe::dimensions(embeddedPath, &ffmpeg_);
+    const bool landscape = size && size->width() >= size->height();
+
+    PdfWriter writer;
+    writer.addPicturePage(
+        picture, landscape ? PdfWriter::Orientation::landscape : PdfWriter::Orientation::portrait);
+    request.checkCancelled();
+    const PdfWriter::Saved saved = writer.save(request.outputPath);
+    request.report(1.0);
+    ConversionResult result;
+    result.outputPaths = {saved.path};
+    result.outputBytes = saved.bytes;
+    return result;
+}
+
+ConversionResult ImageConverter::_recognise(const ConversionRequest& request) {
+    if (ocr_ == nullptr) {
+        throw UnsupportedFormatException(
+            QStringLiteral("Text recognition is not available on this device."),
+            QStringLiteral("Text recognition needs the engine bundled with the app."));
+    }
+    return ocr_->run(request, request.outputFormatId == QLatin1String("pdfocr"),
+                     request.ocrPageLimit);
+}

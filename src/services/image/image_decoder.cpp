@@ -1,0 +1,108 @@
+#include "services/image/image_decoder.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include "services/image/image_bmp_codec.h"
+
+namespace {
+
+// The libvips loaders that are fit for files from anywhere.
+bool isTrustedLoader(const char* typeName) {
+    static const QStringList trusted = {
+        QStringLiteral("VipsForeignLoadJpegFile"),  QStringLiteral("VipsForeignLoadPngFile"),
+        QStringLiteral("VipsForeignLoadWebpFile"),  QStringLiteral("VipsForeignLoadTiffFile"),
+        QStringLiteral("VipsForeignLoadNsgifFile"), QStringLiteral("VipsForeignLoadHeifFile")};
+    return typeName != nullptr && trusted.contains(QLatin1String(typeName));
+}
+
+bool withinLimits(const vips::VImage& image) {
+    return image.width() > 0 && image.height() > 0 &&
+           qint64(image.width()) * image.height() <= ImageDecoder::maximumPixels;
+}
+
+// HEIF pictures come back from libheif already turned upright.
+bool isUprightByDecoder(const vips::VImage& image) {
+    return image.get_typeof(VIPS_META_LOADER) != 0 &&
+           QLatin1String(image.get_string(VIPS_META_LOADER)) == QLatin1String("heifload");
+}
+
+}  // namespace
+
+std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access access) {
+    if (BmpCodec::isBmp(path)) {
+        std::optional<vips::VImage> bmp = BmpCodec::read(path);
+        if (bmp && !withinLimits(*bmp)) {
+            return std::nullopt;
+        }
+        return bmp;
+    }
+    const QByteArray file = QFile::encodeName(path);
+    vips_error_clear();
+    const char* typeName = vips_foreign_find_load(file.constData());
+    vips_error_clear();
+    if (!isTrustedLoader(typeName)) {
+        return std::nullopt;
+    }
+    // The loader is called by name with the path as a plain argument: libvips never parses
+    // "[option]" suffixes out of it, and never picks a loader other than the one checked. It is
+    // built outside libvips' operation cache, which keys loads by file name alone and would
+    // hand back the old pixels of a file that has been replaced since.
+    VipsOperation* operation = vips_operation_new(vips_nickname_find(g_type_from_name(typeName)));
+    if (operation == nullptr) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    const int accessValue = access == Access::random ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL;
+    VipsImage* loaded = nullptr;
+    if (vips_object_set(VIPS_OBJECT(operation), "filename", file.constData(), "access", accessValue,
+                        nullptr) == 0 &&
+        vips_object_build(VIPS_OBJECT(operation)) == 0) {
+        g_object_get(operation, "out", &loaded, nullptr);
+    }
+    vips_object_unref_outputs(VIPS_OBJECT(operation));
+    g_object_unref(operation);
+    if (loaded == nullptr) {
+        vips_error_clear();
+        return std::nullopt;
+    }
+    vips::VImage image(loaded, vips::STEAL);
+    if (!withinLimits(image)) {
+        return std::nullopt;
+    }
+    return image;
+}
+
+int ImageDecoder::orientation(const vips::VImage& image) {
+    if (isUprightByDecoder(image) || image.get_typeof(VIPS_META_ORIENTATION) == 0) {
+        return 1;
+    }
+    const int value = image.get_int(VIPS_META_ORIENTATION);
+    return value >= 1 && value <= 8 ? value : 1;
+}
+
+bool ImageDecoder::orientationNeedsRandomAccess(int orientation) {
+    // 1 is as stored and 2 only mirrors each row; every other orientation turns the picture
+    // or reads it bottom up.
+    return orientation > 2;
+}
+
+vips::VImage ImageDecoder::upright(const vips::VImage& image) {
+    vips::VImage result = orientation(image) == 1 ? image.copy() : image.autorot();
+    // A copy, so the tag can be removed without touching an image libvips may share.
+    result.remove(VIPS_META_ORIENTATION);
+    return result;
+}
+
+std::optional<QSize> ImageDecoder::uprightSize(const QString& path) {
+    if (BmpCodec::isBmp(path)) {
+        return BmpCodec::size(path);
+    }
+    const std::optional<vips::VImage> image = open(path, Access::sequential);
+    if (!image) {
+        return std::nullopt;
+    }
+    const bool swapped = orientation(*image) >= 5;
+    return swapped ? QSize(image->height(), image->width())
+                   : QSize(image->width(), image->height());
+}

@@ -1,0 +1,80 @@
+#include "services/image/image_native_codec.h"
+
+#include <QFileInfo>
+#include <vips/vips8>
+
+#include "services/image/image_decoder.h"
+#include "services/image/image_encoding.h"
+#include "services/image/image_metadata.h"
+#include "utils/conversion_exception.h"
+#include "services/image/image_sizing.h"
+
+QString NativeImageCodec::formatId(Format format) {
+    switch (format) {
+        case Format::jpeg:
+            return QStringLiteral("jpg");
+        case Format::png:
+            return QStringLiteral("png");
+        case Format::webp:
+            return QStringLiteral("webp");
+        case Format::heic:
+            return QStringLiteral("heic");
+    }
+    return {};
+}
+
+bool NativeImageCodec::canWrite(Format format) {
+    const char* saver = nullptr;
+    switch (format) {
+        case Format::jpeg:
+            saver = "jpegsave";
+            break;
+        case Format::png:
+            saver = "pngsave";
+            break;
+        case Format::webp:
+            saver = "webpsave";
+            break;
+        case Format::heic:
+            saver = "heifsave";
+            break;
+    }
+    return vips_type_find("VipsOperation", saver) != 0;
+}
+
+std::optional<QString> NativeImageCodec::compress(const Job& job) {
+    if (!canWrite(job.format)) {
+        throw Unsupported("no encoder for " + formatId(job.format).toStdString());
+    }
+    std::optional<vips::VImage> stored =
+        ImageDecoder::open(job.sourcePath, ImageDecoder::Access::sequential);
+    if (stored && ImageDecoder::orientationNeedsRandomAccess(ImageDecoder::orientation(*stored))) {
+        stored = ImageDecoder::open(job.sourcePath, ImageDecoder::Access::random);
+    }
+    if (!stored) {
+        // Not UnreadableInputException: another engine may still read the file.
+        throw ConversionException(
+            QStringLiteral("This image could not be decoded."),
+            QStringLiteral("The file may be damaged, or use a format this device cannot read."));
+    }
+
+    const QString id = formatId(job.format);
+    try {
+        vips::VImage image = ImageDecoder::upright(*stored);
+        const QSize current(image.width(), image.height());
+        const QSize covering =
+            ImageSizing::coveringSize(current, job.minimumWidth, job.minimumHeight);
+        image = ImageEncoding::resizeExactly(image, covering);
+        image = ImageMetadata::prepare(image, job.keepMetadata, id);
+        ImageEncoding::save(image, id, job.quality, ImageMetadata::strips(job.keepMetadata, id),
+                            job.outputPath);
+    } catch (const vips::VError& error) {
+        const std::string reason = error.what();
+        vips_error_clear();
+        throw Unsupported(reason);
+    }
+    if (!QFileInfo::exists(job.outputPath)) {
+        return std::nullopt;
+    }
+    return job.outputPath;
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+
+#include "services/media_engine/ffmpeg_result.h"
+#include "utils/cancel_token.h"
+#include "utils/duration.h"
+#include "utils/json_fields.h"
+
+class EngineProcess;
+
+// The only part of Ferrowick that talks to the media engine. It runs the `ffmpeg` and
+// `ffprobe` programs as child processes on the calling thread (the conversion worker, or a
+// probe on the thread pool), with blocking waits, so a crash of the engine never takes the
+// application down. Runs report progress and speed, poll the cancel token and have a
+// time-out; the encoder and decoder lists are read once per process.
+//
+// Every path handed to the engine goes through fileUrl() and every input through
+// inputArguments(): a file name can then never be read as an option or a protocol, and a
+// playlist disguised as a media file cannot make the engine open anything but local files.
+class FfmpegService {
+public:
+    using FractionReceiver = std::function<void(std::optional<double>)>;
+
+    struct RunOptions {
+        // The length of media the command processes: progress is measured against it and
+        // the time-out grows with it. None: progress is reported as none.
+        std::optional<Duration> totalDuration;
+        // Receives the processing speed as a multiple of real time, or none.
+        FractionReceiver onSpeed;
+    };
+
+    // Empty program paths mean `ffmpeg` and `ffprobe` found on PATH.
+    explicit FfmpegService(QString ffmpegProgram = {}, QString ffprobeProgram = {});
+    virtual ~FfmpegService();
+
+    FfmpegService(const FfmpegService&) = delete;
+    FfmpegService& operator=(const FfmpegService&) = delete;
+
+    // Runs `ffmpeg -hide_banner -y -nostdin {arguments}`. A non-zero exit is a failed result
+    // with the extracted reason (and a diagnostic entry on standard output); cancellation,
+    // time-out and an engine that cannot run raise.
+    virtual FfmpegResult run(const QStringList& arguments, const CancelToken& token,
+                             const FractionReceiver& onProgress, const RunOptions& options = {});
+
+    // The engine's encoder and decoder names, listed once per process. Raise
+    // ConversionException when the engine cannot run.
+    virtual QSet<QString> encoders();
+    virtual QSet<QString> decoders();
+
+    // The container's duration, in whole milliseconds; none when it cannot be read.
+    virtual std::optional<Duration> probeDuration(const QString& path);
+
+    // The first video stream's size as displayed (sides swapped for a quarter-turn display
+    // rotation, as phones store portrait video); none when there is none. Never raises.
+    virtual std::optional<QSize> probeDimensions(const QString& path);
+
+    // Kills every run this service has running, from any thread, at once. A run stopped this
+    // way raises ConversionCancelledException. Probes and listings are left alone: they are
+    // short, and a killed probe would leave a wrong answer in its caller's cache.
+    void cancelAll();
+
+    // Caps the time-out of every run; lets tests reach the time-out without waiting minutes.
+    void setRunTimeLimit(std::optional<std::chrono::milliseconds> limit);
+
+    // The programs that will be started (empty when not found on PATH).
+    QString ffmpegProgram() const;
+    QString ffprobeProgram() const;
+
+    // "file:" followed by the absolute path: the engine's file protocol takes the rest
+    // literally, so "-y.mp3", "concat:a|b.mp3" or "http:x.mp4" stay plain file names.
+    static QString fileUrl(const QString& path);
+
+    // "-protocol_whitelist" "file" "-i" {fileUrl}: an input may only ever open local files,
+    // including whatever a playlist or concat list inside it refers to.
+    static QStringList inputArguments(const QString& path);
+
+    // The time a run may take: 7200 s without a duration, otherwise 20 × its whole seconds,
+    // kept within 300..7200 s.
+    static std::chrono::seconds timeoutFor(std::optional<Duration> totalDuration);
+
+    // The line of the engine's output that best explains a failure, tidied; none when no
+    // line qualifies.
+    static std::optional<QString> extractFailureReason(const QString& output);
+
+    // The last 14 non-empty lines of the output, each indented by four spaces.
+    static QString logTail(const QString& output);
+
+    // Codec names from the output of `-encoders` or `-decoders`.
+    static QSet<QString> parseCodecListing(const QString& listing);
+
+    // What probeDuration and probeDimensions read from the JSON media information.
+    static std::optional<Duration> durationFromProbe(const Json& info);
+    static std::optional<QSize> dimensionsFromProbe(const Json& info);
+
+private:
+    QSet<QString> _listCodecs(const QString& option, std::optional<QSet<QString>>& cache,
+                              std::mutex& mutex);
+    std::optional<Json> _probe(const QString& path);
+    void _registerRun(EngineProcess* process);
+    void _unregisterRun(EngineProcess* process);
+
+    QString ffmpegOverride_;
+    QString ffprobeOverride_;
+
+    std::mutex encodersMutex_;
+    std::optional<QSet<QString>> encoders_;
+    std::mutex decodersMutex_;
+    std::optional<QSet<QString>> decoders_;
+
+    std::mutex runsMutex_;
+    std::set<EngineProcess*> runs_;
+    std::optional<std::chrono::milliseconds> runTimeLimit_;
+};

@@ -1,0 +1,353 @@
+#include "services/pdf_tools/pdf_tools_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <set>
+#include <vector>
+
+#include "models/pdf_image_policy.h"
+#include "services/pdf_tools/pdf_file_writer.h"
+#include "services/pdf_tools/pdf_image_reencoder.h"
+#include "services/pdf_tools/pdf_image_use_scanner.h"
+#include "services/pdf_tools/pdf_link_mender.h"
+#include "services/pdf_tools/pdf_outline_merger.h"
+#include "services/pdf_tools/pdf_page_copies.h"
+#include "utils/conversion_exception.h"
+#include "services/conversion/staged_output.h"
+
+namespace {
+
+void report(const PdfToolsService::ProgressCallback& onProgress, std::optional<double> fraction) {
+    if (onProgress) {
+        onProgress(fraction);
+    }
+}
+
+void throwIfCancelled(const CancelToken& token) {
+    if (token.isCancelled()) {
+        throw ConversionCancelledException();
+    }
+}
+
+QString fileNameOf(const QString& path) {
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(slash + 1);
+}
+
+// Pages that share one resource dictionary (or one font or picture dictionary) would each
+// carry every picture of the whole set into their own file.
+bool pagesShareResources(QPDF& document) {
+    std::set<QPDFObjGen> seen;
+    auto sharedObject = [&seen](QPDFObjectHandle object) {
+        return object.isIndirect() && !seen.insert(object.getObjGen()).second;
+    };
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+        QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+        if (!resources.isDictionary()) {
+            continue;
+        }
+        if (sharedObject(resources) || sharedObject(resources.getKey("/XObject")) ||
+            sharedObject(resources.getKey("/Font"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Appends `pages` of `source` to `target`, checking the token between pages, and points the
+// links among them at the copies. The copies let bookmarks follow.
+PdfPageCopies appendPages(QPDF& target, QPDF& source, const std::vector<QPDFObjectHandle>& pages,
+                          const CancelToken& token) {
+    QPDFPageDocumentHelper targetPages(target);
+    PdfPageCopies copies;
+    std::vector<QPDFObjectHandle> copied;
+    copied.reserve(pages.size());
+    for (const QPDFObjectHandle& page : pages) {
+        throwIfCancelled(token);
+        targetPages.addPage(QPDFPageObjectHelper(page), false);
+        copied.push_back(target.getAllPages().back());
+        copies.add(page, copied.back());
+    }
+    const PdfLinkMender links(source, copies);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        links.mend(pages[i], copied[i]);
+    }
+    return copies;
+}
+
+}  // namespace
+
+template <typename Operation>
+auto PdfToolsService::_withEngine(const CancelToken* token,
+                                  const std::function<void()>& cleanupOnFailure,
+                                  Operation&& operation) -> decltype(operation()) {
+    const auto cancelled = [token] { return token && token->isCancelled(); };
+    const auto cleanUp = [&cleanupOnFailure] {
+        if (cleanupOnFailure) {
+            cleanupOnFailure();
+        }
+    };
+    if (cancelled()) {
+        throw ConversionCancelledException();
+    }
+    try {
+        auto result = operation();
+        if (cancelled()) {
+            throw ConversionCancelledException();
+        }
+        return result;
+    } catch (const ConversionException&) {
+        cleanUp();
+        throw;
+    } catch (const QPDFExc& error) {
+        cleanUp();
+        if (cancelled()) {
+            throw ConversionCancelledException();
+        }
+        throw _describe(error);
+    } catch (const std::exception& error) {
+        cleanUp();
+        if (cancelled()) {
+            throw ConversionCancelledException();
+        }
+        throw ConversionException(
+            QStringLiteral("The PDF engine could not complete this operation."),
+            QStringLiteral("Try again, or use a different file."),
+            QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        cleanUp();
+        if (cancelled()) {
+            throw ConversionCancelledException();
+        }
+        throw ConversionException(
+            QStringLiteral("The PDF engine could not complete this operation."),
+            QStringLiteral("Try again, or use a different file."));
+    }
+}
+
+PdfToolResult PdfToolsService::merge(const CancelToken& token, const QStringList& inputPaths,
+                                     const ProgressCallback& onProgress,
+                                     const QString& outputPath) const {
+    if (inputPaths.size() < 2) {
+        throw ConversionException(
+            QStringLiteral("Merging needs at least two PDFs."),
+            QStringLiteral("Add another file, or convert them individually instead."));
+    }
+    _assertReadable(inputPaths);
+    report(onProgress, 0.0);
+    QString written;
+    _withEngine(
+        &token, [&written] { _deleteAll({written}); },
+        [&] {
+            const qsizetype count = inputPaths.size();
+            std::unique_ptr<QPDF> merged = _open(inputPaths.first());
+            // Pages are copied lazily: every source must stay open until the file is written.
+            std::vector<std::unique_ptr<QPDF>> sources;
+            for (qsizetype i = 1; i < count; ++i) {
+                throwIfCancelled(token);
+                sources.push_back(_open(inputPaths[i]));
+                QPDF& source = *sources.back();
+                const PdfPageCopies pageCopies =
+                    appendPages(*merged, source, source.getAllPages(), token);
+                PdfOutlineMerger(*merged, source, pageCopies).appendOutlines();
+                report(onProgress, static_cast<double>(i) / static_cast<double>(count));
+            }
+            throwIfCancelled(token);
+            report(onProgress, 0.98);
+            _ensureParent(outputPath);
+            StagedOutput staged(outputPath);
+            PdfFileWriter(token).write(*merged, staged.tempPath(),
+                                       PdfFileWriter::Packing::preserve);
+            written = staged.commit();
+            return true;
+        });
+    report(onProgress, 1.0);
+    return {{written},
+            _sizeOf(written),
+            {QStringLiteral("Merged %1 documents into one file.").arg(inputPaths.size())}};
+}
+
+PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& inputPath,
+                                     const ProgressCallback& onProgress,
+                                     const SplitOutputPath& outputPathFor,
+                                     const PdfSplitSpec& spec) const {
+    _assertReadable({inputPath});
+    report(onProgress, 0.0);
+    QStringList produced;
+    qint64 totalBytes = 0;
+    int pageCount = 0;
+    int groupCount = 0;
+    _withEngine(
+        &token, [&produced] { _deleteAll(produced); },
+        [&] {
+            std::unique_ptr<QPDF> source = _open(inputPath);
+            const std::vector<QPDFObjectHandle> pages = source->getAllPages();
+            pageCount = static_cast<int>(pages.size());
+            const QList<PdfSplitGroup> groups = spec.groupsFor(pageCount);
+            groupCount = static_cast<int>(groups.size());
+            if (groups.isEmpty()) {
+                throw ConversionException(
+                    QStringLiteral("No pages matched \"%1\".").arg(spec.ranges),
+                    QStringLiteral("This PDF has %1 page%2.")
+                        .arg(pageCount)
+                        .arg(pageCount == 1 ? QString() : QStringLiteral("s")));
+            }
+            if (pagesShareResources(*source)) {
+                QPDFPageDocumentHelper(*source).removeUnreferencedResources();
+            }
+            QPDFObjectHandle info = source->getTrailer().getKey("/Info");
+
+            // Every part is staged first and only then moved into place, so a failure on any
+            // part leaves no part behind under a final name.
+            std::vector<std::unique_ptr<StagedOutput>> staged;
+            for (int i = 0; i < groupCount; ++i) {
+                throwIfCancelled(token);
+                const QString path = outputPathFor(groups[i], i);
+                _ensureParent(path);
+                staged.push_back(std::make_unique<StagedOutput>(path));
+                QPDF part;
+                part.setSuppressWarnings(true);
+                part.emptyPDF();
+                std::vector<QPDFObjectHandle> partPages;
+                for (const int index : groups[i].pages) {
+                    partPages.push_back(pages[static_cast<size_t>(index)]);
+                }
+                // Links to pages of the same part keep working; others lose their target.
+                appendPages(part, *source, partPages, token);
+                if (info.isDictionary() && info.isIndirect()) {
+                    part.getTrailer().replaceKey("/Info", part.copyForeignObject(info));
+                }
+                PdfFileWriter(token).write(part, staged.back()->tempPath(),
+                                           PdfFileWriter::Packing::preserve);
+                report(onProgress, static_cast<double>(i + 1) / static_cast<double>(groupCount));
+            }
+            throwIfCancelled(token);
+            for (const auto& part : staged) {
+                produced.append(part->commit());
+                totalBytes += _sizeOf(produced.last());
+            }
+            return true;
+        });
+    const QString note =
+        groupCount == pageCount
+            ? QStringLiteral("Produced %1 single-page files.").arg(pageCount)
+            : QStringLiteral("Produced %1 files covering %2 pages.").arg(groupCount).arg(pageCount);
+    return {produced, totalBytes, {note}};
+}
+
+PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString& inputPath,
+                                        PdfCompressionLevel level,
+                                        const ProgressCallback& onProgress,
+                                        const QString& outputPath) const {
+    _assertReadable({inputPath});
+    report(onProgress, std::nullopt);
+    QString written;
+    PdfImageReport imageReport;
+    _withEngine(
+        &token, [&written] { _deleteAll({written}); },
+        [&] {
+            std::unique_ptr<QPDF> document = _open(inputPath);
+            const std::vector<PdfImageUse> uses = PdfImageUseScanner(token).scan(*document);
+            const PdfImageReencoder reencoder(PdfImagePolicy::forLevel(level), token);
+            for (const PdfImageUse& use : uses) {
+                throwIfCancelled(token);
+                imageReport.images.append(reencoder.process(use));
+            }
+            throwIfCancelled(token);
+            _ensureParent(outputPath);
+            StagedOutput staged(outputPath);
+            PdfFileWriter(token).write(*document, staged.tempPath(), PdfFileWriter::Packing::tight);
+            written = staged.commit();
+            return true;
+        });
+    report(onProgress, 1.0);
+    return {{written}, _sizeOf(written), {_compressionNote(imageReport)}};
+}
+
+std::optional<int> PdfToolsService::pageCount(const QString& path) const {
+    try {
+        return _withEngine(nullptr, {},
+                           [&path] { return static_cast<int>(_open(path)->getAllPages().size()); });
+    } catch (const ConversionException&) {
+        return std::nullopt;
+    }
+}
+
+QString PdfToolsService::_compressionNote(const PdfImageReport& report) {
+    const int count = report.imageCount();
+    const int changed = report.changedCount();
+    if (count == 0) {
+        return QStringLiteral(
+            "This document has no images to recompress, so only its data streams were "
+            "tightened.");
+    }
+    if (changed == 0) {
+        return QStringLiteral(
+                   "All %1 images are already at or below the target quality, so none were "
+                   "re-encoded.")
+            .arg(count);
+    }
+    const qint64 before = report.bytesBefore();
+    const qint64 after = report.bytesAfter();
+    if (before > 0 && after < before) {
+        const double percent =
+            static_cast<double>(before - after) / static_cast<double>(before) * 100.0;
+        return QStringLiteral("Recompressed %1 of %2 images, cutting their stored size by %3%.")
+            .arg(changed)
+            .arg(count)
+            .arg(static_cast<long long>(std::round(percent)));
+    }
+    return QStringLiteral("Recompressed %1 of %2 images.").arg(changed).arg(count);
+}
+
+std::unique_ptr<QPDF> PdfToolsService::_open(const QString& path) {
+    auto document = std::make_unique<QPDF>();
+    // Recoverable faults are repaired silently; qpdf would otherwise print each one.
+    document->setSuppressWarnings(true);
+    document->processFile(QFile::encodeName(path).constData());
+    return document;
+}
+
+void PdfToolsService::_assertReadable(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (!QFileInfo::exists(path)) {
+            throw UnreadableInputException(
+                QStringLiteral("Could not find \"%1\".").arg(fileNameOf(path)),
+                QStringLiteral("It may have been moved or deleted."));
+        }
+    }
+}
+
+void PdfToolsService::_ensureParent(const QString& path) {
+    // A failure shows up as a failed write, which says more than a failed mkpath.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+qint64 PdfToolsService::_sizeOf(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
+
+void PdfToolsService::_deleteAll(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (!path.isEmpty()) {
+            QFile::remove(path);
+        }
+    }
+}
+
+ConversionException PdfToolsService::_describe(const QPDFExc& error) {
+    // The detail is qpdf's own sentence without the file path and byte offset it prefixes;
+    // the path is the file the user just chose, and offsets mean nothing to them.
+    const std::string detail = error.getMessageDetail();
+    return ConversionException(QStringLiteral("This PDF could not be processed."),
+                               QString::fromStdString(detail.empty() ? error.what() : detail),
+                               QString::fromLocal8Bit(error.what()));
+}

@@ -1,0 +1,198 @@
+#include "services/video/video_arguments.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "utils/conversion_exception.h"
+#include "services/video/fast_export.h"
+#include "services/video/video_bitrate.h"
+
+namespace VideoArguments {
+
+namespace {
+
+const QString libopenh264 = QStringLiteral("libopenh264");
+constexpr int gifDefaultFps = 12;
+
+QString kbpsText(int kbps) {
+    return QStringLiteral("%1k").arg(kbps);
+}
+
+}  // namespace
+
+QString seconds(Duration duration) {
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+    const QString sign = ms < 0 ? QStringLiteral("-") : QString();
+    const long long magnitude = std::llabs(ms);
+    return QStringLiteral("%1%2.%3")
+        .arg(sign)
+        .arg(magnitude / 1000)
+        .arg(magnitude % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QStringList trimArguments(const std::optional<VideoOptions::TrimRange>& trim) {
+    QStringList arguments;
+    if (!trim) {
+        return arguments;
+    }
+    if (trim->start > Duration::zero()) {
+        arguments << QStringLiteral("-ss") << seconds(trim->start);
+    }
+    if (trim->length) {
+        arguments << QStringLiteral("-t") << seconds(*trim->length);
+    }
+    return arguments;
+}
+
+std::optional<QString> scaleFilter(const VideoOptions& options) {
+    switch (options.resizeMode) {
+        case ResizeMode::percent:
+            return QStringLiteral("scale=iw*%1:-2:flags=lanczos")
+                .arg(QString::number(options.percent / 100.0, 'f', 4));
+        case ResizeMode::dimensions:
+            if (options.width && options.height) {
+                return QStringLiteral(
+                           "scale=%1:%2:force_original_aspect_ratio=decrease:"
+                           "force_divisible_by=2:flags=lanczos")
+                    .arg(*options.width)
+                    .arg(*options.height);
+            }
+            if (options.height) {
+                return QStringLiteral("scale=-2:%1:flags=lanczos").arg(*options.height);
+            }
+            if (options.width) {
+                return QStringLiteral("scale=%1:-2:flags=lanczos").arg(*options.width);
+            }
+            return std::nullopt;
+        case ResizeMode::none:
+            break;
+    }
+    return std::nullopt;
+}
+
+H264Encoder h264Encoder(const QSet<QString>& encoders, bool usesFastExport) {
+    if (usesFastExport) {
+        if (encoders.contains(FastExport::hardwareEncoder)) {
+            return {FastExport::hardwareEncoder, {}, true};
+        }
+        return {FastExport::softwareEncoder,
+                {QStringLiteral("-preset"), FastExport::softwarePreset},
+                true};
+    }
+    if (encoders.contains(libopenh264)) {
+        return {libopenh264, {}, false};
+    }
+    return {FastExport::softwareEncoder, {}, false};
+}
+
+QStringList rateControl(int kbps) {
+    return {QStringLiteral("-b:v"),     kbpsText(kbps), QStringLiteral("-maxrate"), kbpsText(kbps),
+            QStringLiteral("-bufsize"), kbpsText(kbps)};
+}
+
+int h264Kbps(const H264Encoder& encoder, const VideoOptions& options, int outputHeight,
+             const std::optional<VideoBitrateChoice>& target) {
+    if (encoder.fixedLadder) {
+        return FastExport::videoKbps(options);
+    }
+    if (target) {
+        return target->videoBitrateKbps;
+    }
+    return VideoBitrate::videoKbpsFor(outputHeight, options.preset);
+}
+
+int webmCrf(const VideoOptions& options, const std::optional<VideoBitrateChoice>& target) {
+    if (options.hasSizeTarget() && !target) {
+        return 34;
+    }
+    switch (options.preset) {
+        case AudioQualityPreset::low:
+            return 40;
+        case AudioQualityPreset::medium:
+            return 34;
+        case AudioQualityPreset::high:
+            return 29;
+        case AudioQualityPreset::original:
+            return 24;
+    }
+    return 34;
+}
+
+QStringList streamArguments(const QString& outputId, const H264Encoder& encoder,
+                            const VideoOptions& options, int outputHeight,
+                            const std::optional<VideoBitrateChoice>& target) {
+    const int audioKbps = VideoBitrate::audioKbpsFor(options.preset);
+    QStringList arguments;
+    if (outputId == QLatin1String("mp4") || outputId == QLatin1String("mov")) {
+        arguments << QStringLiteral("-c:v") << encoder.name << encoder.extraArguments
+                  << rateControl(h264Kbps(encoder, options, outputHeight, target))
+                  << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
+                  << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
+                  << kbpsText(audioKbps);
+        if (outputId == QLatin1String("mp4")) {
+            arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
+        }
+    } else if (outputId == QLatin1String("webm")) {
+        arguments << QStringLiteral("-c:v") << QStringLiteral("libvpx-vp9");
+        if (target) {
+            arguments << QStringLiteral("-b:v") << kbpsText(target->videoBitrateKbps);
+        } else {
+            arguments << QStringLiteral("-crf") << QString::number(webmCrf(options, target))
+                      << QStringLiteral("-b:v") << QStringLiteral("0");
+        }
+        arguments << QStringLiteral("-row-mt") << QStringLiteral("1") << QStringLiteral("-c:a")
+                  << QStringLiteral("libopus") << QStringLiteral("-b:a")
+                  << kbpsText(std::clamp(audioKbps, 6, 510));
+    } else {
+        throw ConversionException(QStringLiteral("Video cannot be converted to this format."));
+    }
+    // The frame rate is an fps filter rather than the "-r" output option: with "-r" the engine
+    // (5.1) pads the end with repeated frames, so 3 s at 10 fps came out 3.2 s long. It runs
+    // before the scaler, which then has fewer frames to scale.
+    QStringList filters;
+    if (options.fps) {
+        filters << QStringLiteral("fps=%1").arg(*options.fps);
+    }
+    if (const auto filter = scaleFilter(options)) {
+        filters << *filter;
+    }
+    if (!filters.isEmpty()) {
+        arguments << QStringLiteral("-vf") << filters.join(QLatin1Char(','));
+    }
+    return arguments;
+}
+
+QString gifBaseFilters(const VideoOptions& options) {
+    QString filters = QStringLiteral("fps=%1").arg(options.fps.value_or(gifDefaultFps));
+    if (const auto filter = scaleFilter(options)) {
+        filters += QLatin1Char(',') + *filter;
+    }
+    return filters;
+}
+
+QString gifPaletteFilter(const VideoOptions& options) {
+    return gifBaseFilters(options) +
+           QStringLiteral(
+               ",split=2[pvsrc][progress];[pvsrc]palettegen=max_colors=256:stats_mode=diff[p];"
+               "[progress]scale=8:8[v]");
+}
+
+QString gifEncodeFilter(const VideoOptions& options) {
+    return gifBaseFilters(options) + QStringLiteral("[x];[x][1:v]paletteuse=") +
+           gifDither(options.preset);
+}
+
+QString gifDither(AudioQualityPreset preset) {
+    switch (preset) {
+        case AudioQualityPreset::low:
+            return QStringLiteral("dither=none");
+        case AudioQualityPreset::medium:
+            return QStringLiteral("dither=bayer:bayer_scale=4");
+        case AudioQualityPreset::high:
+        case AudioQualityPreset::original:
+            break;
+    }
+    return QStringLiteral("dither=sierra2_4a");
+}
+
+}  // namespace VideoArguments

@@ -1,0 +1,90 @@
+#include "services/image/engine_router.h"
+
+#include <gtest/gtest.h>
+
+#include "services/image/image_converter.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+QString names(const QList<ImageEngine>& engines) {
+    QStringList parts;
+    for (const ImageEngine engine : engines) {
+        parts << name(engine);
+    }
+    return parts.join(',');
+}
+
+TEST(EngineRouter, DecodeAndEncodeOrders) {
+    const std::pair<const char*, const char*> decode[] = {
+        {"heic", "native,ffmpeg"},        {"avif", "ffmpeg,native"},
+        {"gif", "builtin,ffmpeg"},        {"tiff", "builtin,ffmpeg"},
+        {"bmp", "builtin,ffmpeg"},        {"jpg", "builtin,native,ffmpeg"},
+        {"png", "builtin,native,ffmpeg"}, {"webp", "builtin,native,ffmpeg"},
+    };
+    for (const auto& [id, expected] : decode) {
+        EXPECT_EQ(names(EngineRouter::decodeOrderFor(id)), expected) << id;
+    }
+    const std::pair<const char*, const char*> encode[] = {
+        {"jpg", "native,builtin,ffmpeg"},
+        {"png", "native,builtin,ffmpeg"},
+        {"webp", "native,ffmpeg"},
+        {"heic", "native"},
+        {"avif", "ffmpeg"},
+        {"bmp", "builtin,ffmpeg"},
+        {"tiff", "builtin,ffmpeg"},
+        {"gif", "builtin,ffmpeg"},
+    };
+    for (const auto& [id, expected] : encode) {
+        EXPECT_EQ(names(EngineRouter::encodeOrderFor(id)), expected) << id;
+    }
+}
+
+TEST(EngineRouter, ConversionOrderKeepsEnginesThatReadAndWrite) {
+    const struct {
+        const char* input;
+        const char* output;
+        const char* expected;
+    } cases[] = {
+        {"jpg", "png", "native,builtin,ffmpeg"},
+        {"heic", "png", "native,ffmpeg"},
+        {"avif", "jpg", "native,ffmpeg"},
+        {"gif", "webp", "ffmpeg"},
+        {"bmp", "heic", "native"},  // no engine does both: the whole encode order
+        {"png", "avif", "ffmpeg"},
+        {"tiff", "bmp", "builtin,ffmpeg"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(names(EngineRouter::orderFor(c.input, c.output)), c.expected)
+            << c.input << " → " << c.output;
+    }
+}
+
+TEST(EngineRouter, BuiltinDecoderFormats) {
+    for (const char* id :
+         {"jpg", "png", "bmp", "gif", "tiff", "webp", "ico", "tga", "qoi", "psd", "pvr"}) {
+        EXPECT_TRUE(EngineRouter::builtinDecoderHandles(id)) << id;
+    }
+    for (const char* id : {"heic", "avif", "pdf"}) {
+        EXPECT_FALSE(EngineRouter::builtinDecoderHandles(id)) << id;
+    }
+}
+
+TEST(EngineRouter, EditsAndStretchesLeaveTheDesktopCodecOut) {
+    const ImageOptions plain;
+    const ImageOptions cropped = plain.copyWith({.crop = ImageCrop{0, 0, 0.5, 0.5}});
+    const ImageOptions stretched = plain.copyWith(
+        {.resizeMode = ResizeMode::dimensions, .width = 100, .keepAspectRatio = false});
+    const ImageOptions boxed = stretched.copyWith({.keepAspectRatio = true});
+    EXPECT_EQ(names(ImageConverter::planFor("jpg", "png", plain)), "native,builtin,ffmpeg");
+    EXPECT_EQ(names(ImageConverter::planFor("jpg", "png", cropped)), "builtin,ffmpeg");
+    EXPECT_EQ(names(ImageConverter::planFor("jpg", "png", stretched)), "builtin,ffmpeg");
+    EXPECT_EQ(names(ImageConverter::planFor("jpg", "png", boxed)), "native,builtin,ffmpeg");
+    EXPECT_EQ(names(ImageConverter::planFor("heic", "png", plain)), "native,ffmpeg");
+    EXPECT_EQ(names(ImageConverter::planFor("heic", "png", cropped)), "ffmpeg");
+    EXPECT_EQ(names(ImageConverter::planFor("png", "heic", plain.rotatedBy(90))), "");
+    EXPECT_EQ(names(ImageConverter::planFor("jpg", "webp", plain.copyWith({.flipVertical = true}))),
+              "ffmpeg");
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// ImageConverter on real pictures with the real engines: which engines a conversion plans and
+// falls back to, the messages of every failure, metadata warnings, and pictures to PDF.
+#include "services/image/image_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "services/media_engine/ffmpeg_service.h"
+#include "services/ocr/ocr_route.h"
+#include "support/document_test_support.h"
+#include "support/image_fixtures.h"
+#include "support/media_clips.h"
+#include "support/qt_printers.h"
+#include "support/temp_folder.h"
+#include "utils/conversion_exception.h"
+#include "models/format_registry.h"
+
+namespace {
+
+using namespace ImageFixtures;
+
+// The real media engine, with a record of every run it was asked for.
+class RecordingFfmpeg : public FfmpegService {
+public:
+    FfmpegResult run(const QStringList& arguments, const CancelToken& token,
+                     const FractionReceiver& onProgress, const RunOptions& options) override {
+        runs.append(arguments);
+        return FfmpegService::run(arguments, token, onProgress, options);
+    }
+    QList<QStringList> runs;
+};
+
+class RecordingOcr : public OcrRoute {
+public:
+    ConversionResult run(const ConversionRequest& request, bool searchable,
+                         int pageLimit) override {
+        calls.append({request.outputFormatId, searchable, pageLimit});
+        return {{request.outputPath}, 1, {}};
+    }
+    struct Call {
+        QString outputId;
+        bool searchable = false;
+        int pageLimit = 0;
+    };
+    QList<Call> calls;
+};
+
+class ImageConverterTest : public ::testing::Test {
+protected:
+
+    ConversionRequest request(const QString& input, const QString& outputId,
+                              const ImageOptions& options = {}) const {
+        return MediaClips::requestFor(input, outputId, options, outputs.path(), temp.path());
+    }
+
+    ConversionResult convert(const ConversionRequest& request) {
+        return converter.convert(request);
+    }
+
+    // Runs a conversion that must fail and returns its exception's texts.
+    template <typename Expected>
+    std::pair<QString, QString> failure(const ConversionRequest& request) {
+        try {
+            converter.convert(request);
+        } catch (const Expected& error) {
+            return {error.message(), error.hint().value_or(QString())};
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "unexpected exception: " << error.what();
+            return {};
+        }
+        ADD_FAILURE() << "the conversion did not fail";
+        return {};
+    }
+
+    QStringList temporaryFiles() const { return MediaClips::folderEntries(temp.path()); }
+    QStringList outputFiles() const { return MediaClips::folderEntries(outputs.path()); }
+
+    TempFolder inputs;
+    TempFolder outputs;
+    TempFolder temp;
+    RecordingFfmpeg ffmpeg;
+    ImageConverter converter{ffmpeg, nullptr};
+};
+
+TEST_F(ImageConverterTest, ChecksTheInputFirst) {
+    const QString gone = inputs.write("gone.jpg");
+    const ConversionRequest missing = request(gone, "png");
+    QFile::remove(gone);
+    EXPECT_EQ(failure<UnreadableInputException>(missing),
+              std::pair(QString("The source file is no longer there."), QString()));
+    EXPECT_EQ(failure<UnreadableInputException>(request(inputs.write("empty.jpg", {}), "png")),
+              std::pair(QString("The source file is empty."),
+                        QString("It may not have finished copying.")));
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+}
+
+TEST_F(ImageConverterTest, PlainConversionsNeedNoMediaEngine) {
+    const QString jpeg = saveJpeg(quadrants(64, 48), inputs.filePath("photo.jpg"));
+    for (const char* output : {"png", "jpg", "webp", "heic", "bmp", "gif", "tiff"}) {
+        const ConversionResult result = convert(request(jpeg, output));
+        ASSERT_EQ(result.outputPaths.size(), 1) << output;
+        EXPECT_EQ(QFileInfo(result.primaryPath()).suffix(),
+                  FormatRegistry::spec(output)->primaryExtension());
+        EXPECT_EQ(result.outputBytes, QFileInfo(result.primaryPath()).size()) << output;
+        EXPECT_TRUE(result.warnings.isEmpty()) << output;
+        EXPECT_EQ(quadrantNames(result.primaryPath()), "RGBW") << output;
+    }
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, HeicWithEditsGoesThroughTheMediaEngine) {
+    const QString heic = saveHeif(quadrants(64, 48), inputs.filePath("phone.heic"));
+    // Without edits the desktop codec reads and writes it.
+    EXPECT_EQ(quadrantNames(convert(request(heic, "png")).primaryPath()), "RGBW");
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+
+    // With a crop only the media engine can, and it reads an upright copy made for it.
+    const ImageOptions crop = ImageOptions{}.copyWith({.crop = ImageCrop{0.5, 0, 0.5, 1}});
+    const ConversionResult cropped = convert(request(heic, "png", crop));
+    ASSERT_EQ(ffmpeg.runs.size(), 1);
+    const QStringList& arguments = ffmpeg.runs.first();
+    EXPECT_EQ(arguments.mid(arguments.indexOf("-vf"), 2),
+              QStringList({"-vf", "crop=iw*0.500000:ih*1.000000:iw*0.500000:ih*0.000000"}));
+    EXPECT_EQ(arguments.mid(0, 3), QStringList({"-protocol_whitelist", "file", "-i"}));
+    EXPECT_EQ(sizeOf(cropped.primaryPath()), QSize(32, 48));
+    EXPECT_EQ(quadrantNames(cropped.primaryPath()), "GGWW");
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, EditsNoEngineCanApply) {
+    const QString png = saveWithVips(quadrants(32, 24), inputs.filePath("p.png"));
+    const QString heicHint =
+        "HEIC cannot be cropped or flipped by any engine here. Try JPEG, PNG or WebP, or undo "
+        "the crop.";
+    EXPECT_EQ(
+        failure<UnsupportedFormatException>(request(png, "heic", ImageOptions{}.rotatedBy(90))),
+        std::pair(QString("This device cannot create HEIC files with these edits."), heicHint));
+    EXPECT_EQ(
+        failure<UnsupportedFormatException>(
+            request(png, "heic", ImageOptions{}.copyWith({.flipHorizontal = true}))),
+        std::pair(QString("This device cannot create HEIC files with these edits."), heicHint));
+    const ImageOptions stretch = ImageOptions{}.copyWith({.resizeMode = ResizeMode::dimensions,
+                                                          .width = 10,
+                                                          .height = 10,
+                                                          .keepAspectRatio = false});
+    EXPECT_EQ(failure<UnsupportedFormatException>(request(png, "heic", stretch)),
+              std::pair(QString("This device cannot create HEIC files with these edits."),
+                        QString("Try JPEG or PNG instead.")));
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+    EXPECT_TRUE(outputFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, AvifIsWrittenByTheMediaEngineOnly) {
+    const QString png = saveWithVips(quadrants(64, 48), inputs.filePath("p.png"));
+    const ConversionResult result = convert(request(png, "avif"));
+    ASSERT_EQ(ffmpeg.runs.size(), 1);
+    const QStringList& arguments = ffmpeg.runs.first();
+    EXPECT_EQ(arguments.mid(arguments.indexOf("-crf"), 2), QStringList({"-crf", "16"}));
+    EXPECT_FALSE(arguments.contains("-vf"));
+    EXPECT_TRUE(arguments.last().startsWith("file:"));
+    EXPECT_EQ(quadrantNames(result.primaryPath()), "RGBW");
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, MediaEngineAppliesTheSameEditsAndSizes) {
+    // WebP with edits is the media engine's; PNG with edits the built-in engine's. Both must
+    // give the same picture.
+    const QString jpeg =
+        saveJpeg(quadrants(80, 60), inputs.filePath("side.jpg"), {.orientation = 6});
+    const ImageOptions edits = ImageOptions{}.copyWith({.resizeMode = ResizeMode::percent,
+                                                        .percent = 50,
+                                                        .rotationDegrees = 90,
+                                                        .flipVertical = true});
+    const QString webp = convert(request(jpeg, "webp", edits)).primaryPath();
+    const QString png = convert(request(jpeg, "png", edits)).primaryPath();
+    EXPECT_EQ(ffmpeg.runs.size(), 1);
+    // Upright BRWG, turned 90° → WBGR, mirrored top to bottom → GRWB; 80x60 at 50 %.
+    EXPECT_EQ(quadrantNames(webp), "GRWB");
+    EXPECT_EQ(quadrantNames(png), "GRWB");
+    EXPECT_EQ(sizeOf(webp), QSize(40, 30));
+    EXPECT_EQ(sizeOf(png), QSize(40, 30));
+}
+
+TEST_F(ImageConverterTest, DamagedPicturesStopAtTheBuiltinDecoder) {
+    const QString broken = inputs.write("broken.jpg", QByteArray(3000, 'z'));
+    for (const char* output : {"png", "bmp"}) {
+        EXPECT_EQ(failure<UnreadableInputException>(request(broken, output)),
+                  std::pair(QString("This image could not be decoded."),
+                            QString("The file may be damaged, or use a format this device "
+                                    "cannot read.")));
+    }
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+    EXPECT_TRUE(outputFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, FallsBackToTheMediaEngineForFilesOnlyItReads) {
+    // A PPM picture under a HEIC name, with "%d" in it, which the engine's image reader would
+    // otherwise take for a numbered sequence.
+    const QString ppm = inputs.filePath("shot%d.heic");
+    ASSERT_TRUE(MediaClips::runFfmpeg({"-f", "lavfi", "-i", "color=blue:size=40x30", "-frames:v",
+                                       "1", "-f", "image2", "-c:v", "ppm", "-update", "1", ppm}));
+    const ConversionResult result = convert(request(ppm, "png"));
+    EXPECT_EQ(QFileInfo(result.primaryPath()).fileName(), "shot%d.png");
+    EXPECT_TRUE(near(*colourAt(result.primaryPath(), 0.5, 0.5), blue));
+    EXPECT_EQ(ffmpeg.runs.size(), 1);
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, WhenEveryEngineFailsTheFirstFailureIsShown) {
+    const QString nothing = inputs.write("nothing.heic", QByteArray(2000, '\x07'));
+    EXPECT_EQ(failure<ConversionException>(request(nothing, "png")),
+              std::pair(QString("This image could not be decoded."),
+                        QString("The file may be damaged, or use a format this device cannot "
+                                "read.")));
+    EXPECT_EQ(ffmpeg.runs.size(), 1);  // the media engine was tried after the desktop codec
+    EXPECT_TRUE(outputFiles().isEmpty());
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, CancellingLetsTheEncoderFinishThenStops) {
+    const QString jpeg = saveJpeg(photo(400, 300), inputs.filePath("p.jpg"));
+    ConversionRequest cancelled = request(jpeg, "bmp");
+    cancelled.onProgress = [token = cancelled.cancelToken](std::optional<double>) {
+        token.cancel();  // the built-in engine reports once before it starts encoding
+    };
+    EXPECT_THROW(convert(cancelled), ConversionCancelledException);
+    EXPECT_TRUE(outputFiles().isEmpty());
+
+    ConversionRequest early = request(jpeg, "png");
+    early.cancelToken.cancel();
+    EXPECT_THROW(convert(early), ConversionCancelledException);
+}
+
+TEST_F(ImageConverterTest, MetadataWarningOnlyWhereItCannotBeKept) {
+    const QString jpeg =
+        saveJpeg(quadrants(32, 24), inputs.filePath("camera.jpg"), {.orientation = 6, .gps = true});
+    const ImageOptions keep = ImageOptions{}.copyWith({.keepMetadata = true});
+    const std::pair<const char*, bool> cases[] = {
+        {"jpg", false},  {"png", false}, {"webp", false}, {"heic", false},
+        {"tiff", false}, {"bmp", true},  {"gif", true},   {"avif", true},
+    };
+    for (const auto& [output, warned] : cases) {
+        const ConversionResult result = convert(request(jpeg, output, keep));
+        EXPECT_EQ(result.warnings,
+                  warned ? QStringList{"Metadata could not be preserved for this format."}
+                         : QStringList{})
+            << output;
+        if (!warned && QLatin1String(output) != QLatin1String("tiff")) {
+            EXPECT_TRUE(metadataOf(result.primaryPath()).gps) << output;
+        }
+        // Without the switch nothing is written and nothing is said.
+        const ConversionResult plain = convert(request(jpeg, output));
+        EXPECT_TRUE(plain.warnings.isEmpty()) << output;
+        const Metadata none = metadataOf(plain.primaryPath());
+        EXPECT_FALSE(none.exif || none.gps || none.xmp) << output;
+        EXPECT_EQ(quadrantNames(plain.primaryPath()), "BRWG") << output;
+    }
+}
+
+TEST_F(ImageConverterTest, TextRecognitionGoesThroughTheRoute) {
+    const QString png = saveWithVips(quadrants(32, 24), inputs.filePath("scan.png"));
+    EXPECT_EQ(failure<UnsupportedFormatException>(request(png, "txt")),
+              std::pair(QString("Text recognition is not available on this device."),
+                        QString("Text recognition needs the engine bundled with the app.")));
+
+    RecordingOcr ocr;
+    ImageConverter withOcr(ffmpeg, &ocr);
+    ConversionRequest text = request(png, "txt");
+    text.ocrPageLimit = 7;
+    withOcr.convert(text);
+    withOcr.convert(request(png, "pdfocr"));
+    ASSERT_EQ(ocr.calls.size(), 2);
+    EXPECT_FALSE(ocr.calls[0].searchable);
+    EXPECT_EQ(ocr.calls[0].pageLimit, 7);
+    EXPECT_TRUE(ocr.calls[1].searchable);
+    EXPECT_EQ(ocr.calls[1].pageLimit, ConversionRequest::defaultOcrPageLimit);
+}
+
+TEST_F(ImageConverterTest, DimensionsAreProbedOncePerPath) {
+    const QString path = saveJpeg(quadrants(40, 30), inputs.filePath("p.jpg"), {.orientation = 6});
+    EXPECT_EQ(converter.dimensionsOf(path), QSize(30, 40));
+    saveJpeg(quadrants(10, 10), path);
+    EXPECT_EQ(converter.dimensionsOf(path), QSize(30, 40));
+    EXPECT_EQ(converter.dimensionsOf(inputs.filePath("absent.jpg")), std::nullopt);
+}
+
+// ---- Pictures to PDF ----
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The page rendered by poppler, as a PNG next to the PDF.
+QString renderPage(const QString& pdf) {
+    const QString base = pdf + ".page";
+    DocumentTestSupport::run("pdftoppm", {"-r", "30", "-png", "-singlefile", pdf, base});
+    return base + ".png";
+}
+
+TEST_F(ImageConverterTest, JpegGoesOntoTheA4PageByteForByte) {
+    const QString jpeg = saveBareJpeg(quadrants(400, 300), inputs.filePath("plain.jpg"));
+    const ConversionResult result = convert(request(jpeg, "pdf"));
+    EXPECT_TRUE(readAll(result.primaryPath()).contains(readAll(jpeg)));
+    EXPECT_EQ(result.outputBytes, QFileInfo(result.primaryPath()).size());
+    EXPECT_TRUE(result.warnings.isEmpty());
+    EXPECT_EQ(DocumentTestSupport::pdfInfoValue(result.primaryPath(), "Page size"),
+              "841.89 x 595.28 pts (A4)");
+    EXPECT_EQ(quadrantNames(renderPage(result.primaryPath()), 0.3), "RGBW");
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+}
+
+TEST_F(ImageConverterTest, SidewaysPhotoStandsUprightOnAPortraitPage) {
+    const QString jpeg = saveJpeg(quadrants(400, 300), inputs.filePath("phone.jpg"),
+                                  {.orientation = 6, .gps = true, .xmp = true});
+    const QString pdf = convert(request(jpeg, "pdf")).primaryPath();
+    EXPECT_EQ(DocumentTestSupport::pdfInfoValue(pdf, "Page size"), "595.28 x 841.89 pts (A4)");
+    EXPECT_EQ(quadrantNames(renderPage(pdf), 0.3), "BRWG");
+    // The compressed picture is embedded as it is; the camera's metadata is not.
+    const QByteArray original = readAll(jpeg);
+    const QByteArray pdfBytes = readAll(pdf);
+    EXPECT_TRUE(pdfBytes.contains(original.mid(original.indexOf("\xFF\xDA"))));
+    EXPECT_FALSE(pdfBytes.contains("Ferrowick Test Camera"));
+    EXPECT_FALSE(pdfBytes.contains("Ferrowick tester"));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+
+    // Keeping metadata embeds the file exactly as it is.
+    const QString kept =
+        convert(request(jpeg, "pdf", ImageOptions{}.copyWith({.keepMetadata = true})))
+            .primaryPath();
+    EXPECT_TRUE(readAll(kept).contains(original));
+}
+
+TEST_F(ImageConverterTest, EditedPicturesAreReencodedThroughATemporaryJpeg) {
+    const QString jpeg = saveBareJpeg(quadrants(400, 300), inputs.filePath("wide.jpg"));
+    const QString pdf = convert(request(jpeg, "pdf", ImageOptions{}.rotatedBy(90))).primaryPath();
+    EXPECT_EQ(DocumentTestSupport::pdfInfoValue(pdf, "Page size"), "595.28 x 841.89 pts (A4)");
+    EXPECT_EQ(quadrantNames(renderPage(pdf), 0.3), "BRWG");
+    EXPECT_FALSE(readAll(pdf).contains(readAll(jpeg).mid(readAll(jpeg).indexOf("\xFF\xDA"))));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, PageOrientationFollowsTheUprightPicture) {
+    const struct {
+        QString input;
+        const char* pageSize;
+    } cases[] = {
+        {saveWithVips(quadrants(300, 300), inputs.filePath("square.png")),
+         "841.89 x 595.28 pts (A4)"},
+        {saveBmp(quadrants(300, 400), inputs.filePath("tall.bmp")), "595.28 x 841.89 pts (A4)"},
+        {saveWithVips(quadrants(400, 300), inputs.filePath("wide.webp")),
+         "841.89 x 595.28 pts (A4)"},
+        {saveHeif(quadrants(300, 400), inputs.filePath("tall.heic")), "595.28 x 841.89 pts (A4)"},
+        {makeTransparentPng(inputs.filePath("clear.png")), "841.89 x 595.28 pts (A4)"},
+    };
+    for (const auto& c : cases) {
+        const QString pdf = convert(request(c.input, "pdf")).primaryPath();
+        EXPECT_EQ(DocumentTestSupport::pdfInfoValue(pdf, "Page size"), c.pageSize)
+            << c.input.toStdString();
+        EXPECT_TRUE(temporaryFiles().isEmpty()) << c.input.toStdString();
+    }
+}
+
+TEST_F(ImageConverterTest, WideGamutPicturesAreConvertedForThePage) {
+    const Rgb orange{200, 90, 40};
+    const QString p3 = makeDisplayP3Jpeg(inputs.filePath("p3.jpg"), orange, 200, 150);
+    const QString pdf = convert(request(p3, "pdf")).primaryPath();
+    EXPECT_FALSE(readAll(pdf).contains(readAll(p3).mid(readAll(p3).indexOf("\xFF\xDA"))));
+    EXPECT_TRUE(near(*colourAt(renderPage(pdf), 0.5, 0.5), orange, 6));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, FailuresOnTheWayToPdfLeaveNoTemporaryFile) {
+    const QString broken = inputs.write("broken.webp", QByteArray(1000, 'q'));
+    EXPECT_EQ(failure<UnreadableInputException>(request(broken, "pdf")).first,
+              "This image could not be decoded.");
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+    EXPECT_TRUE(outputFiles().isEmpty());
+}
+
+}  // namespace
