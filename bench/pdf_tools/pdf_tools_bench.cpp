@@ -12,9 +12,9 @@
 #include <functional>
 #include <vips/vips8>
 
+#include "services/conversion/output_naming.h"
 #include "services/pdf_tools/pdf_tools_service.h"
 #include "support/pdf_fixtures.h"
-#include "services/conversion/output_naming.h"
 
 namespace {
 

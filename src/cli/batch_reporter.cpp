@@ -57,7 +57,8 @@ void BatchReporter::_showLive(const ConversionTask& task) {
 void BatchReporter::_reportEnded(const ConversionTask& task) {
     switch (task.status) {
         case TaskStatus::completed: {
-            QString line = task.input.name + QStringLiteral(" → ") + task.outputPath.value_or(QString());
+            QString line =
+                task.input.name + QStringLiteral(" → ") + task.outputPath.value_or(QString());
             if (task.outputFileCount > 1) {
                 line += QStringLiteral(" (%1 files)").arg(task.outputFileCount);
             }
@@ -86,6 +87,6 @@ void BatchReporter::_reportEnded(const ConversionTask& task) {
 
 void BatchReporter::printSummary() {
     const ConversionQueueState& state = queue_.state();
-    terminal_.out(BatchSummary::headline(state.successCount(), state.failureCount(),
-                                         state.cancelledCount()));
+    terminal_.out(
+        BatchSummary::headline(state.successCount(), state.failureCount(), state.cancelledCount()));
 }

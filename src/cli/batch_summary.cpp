@@ -25,8 +25,8 @@ std::optional<Duration> remainingEstimate(std::optional<Duration> elapsed, doubl
     if (!elapsed || !(progress > 0.02)) {
         return std::nullopt;
     }
-    const double taken =
-        static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(*elapsed).count());
+    const double taken = static_cast<double>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(*elapsed).count());
     const double remaining = taken / progress - taken;
     if (!std::isfinite(remaining) || remaining <= 0) {
         return std::nullopt;

@@ -15,8 +15,8 @@ void ConvertCommand::start(const Arguments& arguments) {
     if (!arguments.format && !arguments.presetId) {
         throw UsageError(QStringLiteral("choose an output format with --to FORMAT or --preset ID"));
     }
-    if (arguments.format && FormatRegistry::spec(FormatRegistry::canonicalId(*arguments.format)) ==
-                                nullptr) {
+    if (arguments.format &&
+        FormatRegistry::spec(FormatRegistry::canonicalId(*arguments.format)) == nullptr) {
         throw UsageError(QStringLiteral("unknown output format \"%1\"").arg(*arguments.format));
     }
     if (arguments.presetId && !registry_.presets().findById(*arguments.presetId)) {
@@ -69,14 +69,16 @@ void ConvertCommand::_chooseFormatAndOptions(const Arguments& arguments) {
     if (arguments.optionsJson) {
         ConversionOptions options;
         try {
-            options = ConversionOptions::fromJson(Json::parse(arguments.optionsJson->toStdString()));
+            options =
+                ConversionOptions::fromJson(Json::parse(arguments.optionsJson->toStdString()));
         } catch (const std::exception& error) {
             throw UsageError(QStringLiteral("--options is not a valid option record: %1")
                                  .arg(QString::fromUtf8(error.what())));
         }
         if (options.kind() != state.optionsFamily()) {
-            throw UsageError(QStringLiteral("--options holds %1 options, but this batch uses %2 options")
-                                 .arg(name(options.kind()), name(*state.optionsFamily())));
+            throw UsageError(
+                QStringLiteral("--options holds %1 options, but this batch uses %2 options")
+                    .arg(name(options.kind()), name(*state.optionsFamily())));
         }
         draft.setOptions(options);
     }

@@ -1,8 +1,8 @@
 // ferrowick-convert: Ferrowick on the command line. It drives the same draft, queue, PDF
 // tools, settings and history as the window, so a batch behaves exactly as it would there.
 #include <QCommandLineParser>
-#include <cstdio>
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "cli/convert_command.h"
 #include "cli/interrupt_watcher.h"
@@ -10,9 +10,9 @@
 #include "cli/terminal.h"
 #include "cli/usage_error.h"
 #include "services/image/image_library.h"
+#include "services/ocr/process_environment.h"
 #include "state/service_registry.h"
 #include "utils/helpers.h"
-#include "services/ocr/process_environment.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ void refuseOptions(const QCommandLineParser& parser, const QStringList& names,
 }
 
 PdfSplitSpec splitSpecFrom(const QCommandLineParser& parser) {
-    const int modes = int(parser.isSet("every-page")) + int(parser.isSet("chunk")) +
-                      int(parser.isSet("ranges"));
+    const int modes =
+        int(parser.isSet("every-page")) + int(parser.isSet("chunk")) + int(parser.isSet("ranges"));
     if (modes > 1) {
         throw UsageError(QStringLiteral("choose one of --every-page, --chunk and --ranges"));
     }

@@ -50,8 +50,7 @@ void PdfToolCommand::_showLive() {
     if (!state.indeterminate) {
         parts.append(QStringLiteral("%1%").arg(qRound(state.progress * 100)));
     }
-    parts.append(Helpers::formatElapsed(
-        fromNanoseconds(stopwatch_.nsecsElapsed())));
+    parts.append(Helpers::formatElapsed(fromNanoseconds(stopwatch_.nsecsElapsed())));
     terminal_.status(parts.join(QStringLiteral("  ")));
 }
 
@@ -70,10 +69,10 @@ void PdfToolCommand::_onRunEnded() {
         case PdfToolStatus::finished:
             for (int i = 0; i < state.outputPaths.size(); ++i) {
                 // Compress writes one file per input, in order.
-                const QString from = state.kind == PdfToolKind::compress &&
-                                             i < static_cast<int>(state.files.size())
-                                         ? state.files[i].name
-                                         : source;
+                const QString from =
+                    state.kind == PdfToolKind::compress && i < static_cast<int>(state.files.size())
+                        ? state.files[i].name
+                        : source;
                 terminal_.out(from + QStringLiteral(" → ") + state.outputPaths[i]);
             }
             {

@@ -83,10 +83,10 @@ AppSettings AppSettings::fromJson(const Json& object) {
     settings.themeMode = readEnum(object, "themeMode", allThemeModes, defaults.themeMode);
     settings.defaultImageQuality =
         readInt(object, "defaultImageQuality", defaults.defaultImageQuality);
-    settings.defaultAudioPreset = readEnum(object, "defaultAudioPreset", allAudioQualityPresets,
-                                           defaults.defaultAudioPreset);
-    settings.defaultVideoPreset = readEnum(object, "defaultVideoPreset", allAudioQualityPresets,
-                                           defaults.defaultVideoPreset);
+    settings.defaultAudioPreset =
+        readEnum(object, "defaultAudioPreset", allAudioQualityPresets, defaults.defaultAudioPreset);
+    settings.defaultVideoPreset =
+        readEnum(object, "defaultVideoPreset", allAudioQualityPresets, defaults.defaultVideoPreset);
     settings.defaultPdfDpi = readInt(object, "defaultPdfDpi", defaults.defaultPdfDpi);
     settings.keepMetadata = readBool(object, "keepMetadata", defaults.keepMetadata);
     settings.outputLocation =

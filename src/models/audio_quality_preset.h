@@ -21,4 +21,6 @@ QString label(AudioQualityPreset preset);
 std::optional<int> audioKbps(AudioQualityPreset preset);
 
 // The position in the ladder: 0 for low … 3 for original.
-inline int indexOf(AudioQualityPreset preset) { return static_cast<int>(preset); }
+inline int indexOf(AudioQualityPreset preset) {
+    return static_cast<int>(preset);
+}

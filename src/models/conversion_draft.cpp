@@ -34,8 +34,9 @@ qint64 ConversionDraft::totalBytes() const {
 }
 
 QStringList ConversionDraft::offeredFormatIds() const {
-    return files.empty() ? QStringList()
-                         : FormatRegistry::outputIdsFor(files.front().kind, files.front().extension);
+    return files.empty()
+               ? QStringList()
+               : FormatRegistry::outputIdsFor(files.front().kind, files.front().extension);
 }
 
 std::optional<MediaKind> ConversionDraft::optionsFamilyFor(

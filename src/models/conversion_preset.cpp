@@ -17,7 +17,9 @@ const FormatSpec* ConversionPreset::format() const {
     return outputFormatId ? FormatRegistry::spec(*outputFormatId) : nullptr;
 }
 
-QString ConversionPreset::description() const { return describe(options, format()); }
+QString ConversionPreset::description() const {
+    return describe(options, format());
+}
 
 QString ConversionPreset::suggestName(const ConversionOptions& options,
                                       const std::optional<QString>& formatId) {
@@ -45,8 +47,8 @@ Json ConversionPreset::toJson() const {
 std::optional<ConversionPreset> ConversionPreset::fromJson(const Json& object) {
     const auto id = readOptionalString(object, "id");
     const auto name = readOptionalString(object, "name");
-    const auto family = Helpers::enumByName<MediaKind>(allMediaKinds,
-                                                       readOptionalString(object, "family"));
+    const auto family =
+        Helpers::enumByName<MediaKind>(allMediaKinds, readOptionalString(object, "family"));
     const auto options = object.find("options");
     if (!id || !name || !family || options == object.end() || !options->is_object()) {
         return std::nullopt;
@@ -55,8 +57,8 @@ std::optional<ConversionPreset> ConversionPreset::fromJson(const Json& object) {
     if (outputFormatId && FormatRegistry::spec(*outputFormatId) == nullptr) {
         return std::nullopt;
     }
-    return ConversionPreset{*id, *name, *family, outputFormatId,
-                            ConversionOptions::fromJson(*options), false};
+    return ConversionPreset{
+        *id, *name, *family, outputFormatId, ConversionOptions::fromJson(*options), false};
 }
 
 namespace BuiltInPresets {
@@ -65,8 +67,8 @@ namespace {
 
 ConversionPreset preset(const char* id, const char* name, MediaKind family, const char* format,
                         ConversionOptions options) {
-    return {QString::fromLatin1(id), QString::fromUtf8(name), family, QString::fromLatin1(format),
-            std::move(options), true};
+    return {QString::fromLatin1(id),     QString::fromUtf8(name), family,
+            QString::fromLatin1(format), std::move(options),      true};
 }
 
 ImageOptions imageWidth(int quality, int width) {
@@ -87,7 +89,9 @@ AudioOptions audio(AudioQualityPreset quality, std::optional<int> sampleRate, bo
         {.preset = quality, .sampleRate = sampleRate, .normalizeVolume = normalize});
 }
 
-DocumentOptions pageImages(int dpi) { return DocumentOptions{}.copyWith({.dpi = dpi}); }
+DocumentOptions pageImages(int dpi) {
+    return DocumentOptions{}.copyWith({.dpi = dpi});
+}
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "utils/conversion_exception.h"
 #include "models/format_registry.h"
+#include "utils/conversion_exception.h"
 
 void ConversionRequest::report(std::optional<double> fraction) const {
     if (onProgress) {

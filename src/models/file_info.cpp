@@ -23,9 +23,13 @@ std::optional<FileInfo> FileInfo::tryFromPath(const QString& path) {
     return FileInfo{path, name, status.size(), extension, *kind, status.lastModified()};
 }
 
-QString FileInfo::formatId() const { return FormatRegistry::canonicalId(extension); }
+QString FileInfo::formatId() const {
+    return FormatRegistry::canonicalId(extension);
+}
 
-const FormatSpec* FileInfo::formatSpec() const { return FormatRegistry::spec(formatId()); }
+const FormatSpec* FileInfo::formatSpec() const {
+    return FormatRegistry::spec(formatId());
+}
 
 QString FileInfo::formatLabel() const {
     const FormatSpec* spec = formatSpec();
@@ -36,9 +40,13 @@ QStringList FileInfo::outputFormatIds() const {
     return FormatRegistry::outputIdsFor(kind, extension);
 }
 
-QString FileInfo::baseName() const { return Helpers::splitExtension(name).first; }
+QString FileInfo::baseName() const {
+    return Helpers::splitExtension(name).first;
+}
 
-QString FileInfo::formattedSize() const { return Helpers::formatBytes(sizeBytes); }
+QString FileInfo::formattedSize() const {
+    return Helpers::formatBytes(sizeBytes);
+}
 
 QString FileInfo::debugString() const {
     return QStringLiteral("FileInfo(%1, %2, %3)").arg(name, ::name(kind), formattedSize());

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <algorithm>
 
-
 namespace {
 
 QString lowerWithoutFirstDot(const QString& text) {
@@ -47,7 +46,7 @@ const QHash<QString, MediaKind>& kindByExtension() {
 
 const QHash<QString, QString>& aliases() {
     static const QHash<QString, QString> map = {
-        {"jpeg", "jpg"}, {"jpe", "jpg"},      {"heif", "heic"}, {"tif", "tiff"},
+        {"jpeg", "jpg"},    {"jpe", "jpg"}, {"heif", "heic"}, {"tif", "tiff"},
         {"markdown", "md"}, {"oga", "ogg"}, {"m4v", "mp4"},
     };
     return map;
@@ -58,7 +57,7 @@ const QHash<QString, QStringList>& offeredOutputs() {
         const QStringList video = {"mp4", "mov", "webm", "gif", "mp3", "m4a",
                                    "wav", "aac", "flac", "ogg", "opus"};
         const QStringList audio = {"mp3", "wav", "m4a", "aac", "flac", "ogg", "opus"};
-        const QStringList image = {"jpg", "png", "webp", "heic", "avif", "gif",
+        const QStringList image = {"jpg", "png",  "webp", "heic", "avif",  "gif",
                                    "bmp", "tiff", "pdf",  "txt",  "pdfocr"};
         QHash<QString, QStringList> result;
         // Each media input is offered every format of its family except itself (outputIdsFor
@@ -117,8 +116,11 @@ const std::vector<FormatSpec>& FormatRegistry::all() {
         {"bmp", "BMP", K::image, "image/bmp", {"bmp"}, false},
         {"tiff", "TIFF", K::image, "image/tiff", {"tiff", "tif"}, false},
         {"pdf", "PDF", K::document, "application/pdf", {"pdf"}, false},
-        {"docx", "Word (DOCX)", K::document,
-         "application/vnd.openxmlformats-officedocument.wordprocessingml.document", {"docx"},
+        {"docx",
+         "Word (DOCX)",
+         K::document,
+         "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+         {"docx"},
          false},
         {"txt", "Plain text", K::document, "text/plain", {"txt"}, false},
         {"pdfocr", "Searchable PDF", K::document, "application/pdf", {"pdf"}, false},

@@ -20,7 +20,9 @@ QString HistoryEntry::sizeDelta() const {
     return sizeAfter ? Helpers::formatSizeDelta(sizeBefore, *sizeAfter) : QString();
 }
 
-QString HistoryEntry::relativeTime() const { return Helpers::formatRelativeTime(timestamp); }
+QString HistoryEntry::relativeTime() const {
+    return Helpers::formatRelativeTime(timestamp);
+}
 
 HistoryEntry HistoryEntry::withErrorMessage(std::optional<QString> message) const {
     HistoryEntry copy = *this;
@@ -54,8 +56,8 @@ std::optional<HistoryEntry> HistoryEntry::fromJson(const Json& object) {
         readOptionalString(object, "timestamp").value_or(QString()), Qt::ISODateWithMs);
     const auto kind =
         Helpers::enumByName<MediaKind>(allMediaKinds, readOptionalString(object, "outputKind"));
-    const auto outcome = Helpers::enumByName<HistoryOutcome>(
-        allHistoryOutcomes, readOptionalString(object, "outcome"));
+    const auto outcome = Helpers::enumByName<HistoryOutcome>(allHistoryOutcomes,
+                                                             readOptionalString(object, "outcome"));
     if (!id || !inputName || !timestamp.isValid() || !kind || !outcome) {
         return std::nullopt;
     }

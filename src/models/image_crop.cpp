@@ -7,7 +7,9 @@ bool ImageCrop::isFull() const {
     return left <= 0.0001 && top <= 0.0001 && width >= 0.9999 && height >= 0.9999;
 }
 
-double ImageCrop::areaFraction() const { return std::clamp(width * height, 0.0, 1.0); }
+double ImageCrop::areaFraction() const {
+    return std::clamp(width * height, 0.0, 1.0);
+}
 
 ImageCrop ImageCrop::normalized() const {
     ImageCrop result;

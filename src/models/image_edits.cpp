@@ -44,8 +44,7 @@ bool swapsAxes(int rotationDegrees) {
     return rotation == 90 || rotation == 270;
 }
 
-QSize effectiveSize(const ImageCrop& crop, int rotationDegrees, int sourceWidth,
-                    int sourceHeight) {
+QSize effectiveSize(const ImageCrop& crop, int rotationDegrees, int sourceWidth, int sourceHeight) {
     const bool swapped = swapsAxes(rotationDegrees);
     const int uprightWidth = swapped ? sourceHeight : sourceWidth;
     const int uprightHeight = swapped ? sourceWidth : sourceHeight;

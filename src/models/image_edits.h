@@ -24,8 +24,7 @@ QStringList describeEdits(const ImageCrop& crop, bool flipHorizontal, bool flipV
 bool swapsAxes(int rotationDegrees);
 
 // The size of a picture after rotation and crop (rounded; see cropPixels for the pixels).
-QSize effectiveSize(const ImageCrop& crop, int rotationDegrees, int sourceWidth,
-                    int sourceHeight);
+QSize effectiveSize(const ImageCrop& crop, int rotationDegrees, int sourceWidth, int sourceHeight);
 
 // The crop as a pixel rectangle of an image of exactly this size (truncated, always inside).
 QRect cropPixels(const ImageCrop& crop, int imageWidth, int imageHeight);

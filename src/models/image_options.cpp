@@ -120,8 +120,7 @@ ImageOptions ImageOptions::fromJson(const Json& object) {
     options.percent = readDouble(object, "percent", defaults.percent);
     options.keepAspectRatio = readBool(object, "keepAspectRatio", defaults.keepAspectRatio);
     options.keepMetadata = readBool(object, "keepMetadata", defaults.keepMetadata);
-    options.rotationDegrees =
-        ImageEdits::normaliseRotation(readInt(object, "rotationDegrees", 0));
+    options.rotationDegrees = ImageEdits::normaliseRotation(readInt(object, "rotationDegrees", 0));
     options.flipHorizontal = readBool(object, "flipHorizontal", defaults.flipHorizontal);
     options.flipVertical = readBool(object, "flipVertical", defaults.flipVertical);
     options.crop = cropFromJson(object);

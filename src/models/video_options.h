@@ -18,7 +18,7 @@ struct VideoOptions {
     double percent = 100;
     std::optional<int> fps;  // none keeps the source rate
     std::optional<Duration> trimStart;
-    std::optional<Duration> trimEnd;  // a time in the source, not a length
+    std::optional<Duration> trimEnd;        // a time in the source, not a length
     std::optional<qint64> targetSizeBytes;  // none or below 1: no target
     bool fastExport = false;
 

@@ -4,8 +4,8 @@
 #include <QUuid>
 #include <QtConcurrent>
 
-#include "utils/conversion_exception.h"
 #include "models/format_registry.h"
+#include "utils/conversion_exception.h"
 
 ConversionQueueNotifier::ConversionQueueNotifier(Dependencies dependencies, QObject* parent)
     : QObject(parent), deps_(dependencies) {}
@@ -112,8 +112,9 @@ void ConversionQueueNotifier::_finishRun() {
     const bool cancelled = run_->token.isCancelled();
     _endRun();
     if (cancelled) {
-        _publish(state_.copyWith(
-            {.tasks = _markUnrunCancelled(), .status = QueueStatus::cancelled, .cancelling = false}));
+        _publish(state_.copyWith({.tasks = _markUnrunCancelled(),
+                                  .status = QueueStatus::cancelled,
+                                  .cancelling = false}));
     } else {
         _publish(state_.copyWith({.status = QueueStatus::finished, .cancelling = false}));
     }
@@ -176,8 +177,8 @@ void ConversionQueueNotifier::_runTask(const ConversionTask& task) {
     const quint64 generation = run_->generation;
     deps_.worker
         .run<ConversionResult>([converters, request] { return converters->convert(request); })
-        .then(this, [this, taskId, settings, plannedOutput, stopwatch, generation](
-                        ConversionWorker::Outcome<ConversionResult> outcome) {
+        .then(this, [this, taskId, settings, plannedOutput, stopwatch,
+                     generation](ConversionWorker::Outcome<ConversionResult> outcome) {
             if (!_isCurrentRun(generation)) {
                 return;  // the batch was dismissed meanwhile
             }
@@ -265,7 +266,8 @@ void ConversionQueueNotifier::_maybeOpenAfterConvert(const AppSettings& settings
     // The opener may take a moment to answer; the outcome is not shown, so do not wait.
     ShareService* share = &deps_.share;
     const QString path = result.primaryPath();
-    (void)QtConcurrent::run(QThreadPool::globalInstance(), [share, path] { share->openFile(path); });
+    (void)QtConcurrent::run(QThreadPool::globalInstance(),
+                            [share, path] { share->openFile(path); });
 }
 
 std::vector<ConversionTask> ConversionQueueNotifier::_markUnrunCancelled() const {
@@ -291,7 +293,8 @@ void ConversionQueueNotifier::retryFailed() {
     std::vector<ConversionTask> tasks = state_.tasks;
     for (auto& task : tasks) {
         if (task.status == TaskStatus::failed) {
-            task = task.copyWith({.status = TaskStatus::queued, .progress = 0.0, .clearError = true});
+            task =
+                task.copyWith({.status = TaskStatus::queued, .progress = 0.0, .clearError = true});
         }
     }
     _publish(state_.copyWith(

@@ -6,7 +6,9 @@
 
 namespace {
 
-QString plural(qsizetype count) { return count == 1 ? QString() : QStringLiteral("s"); }
+QString plural(qsizetype count) {
+    return count == 1 ? QString() : QStringLiteral("s");
+}
 
 }  // namespace
 
@@ -75,9 +77,9 @@ std::optional<QString> DraftNotifier::_buildNotice(int accepted, const QStringLi
     if (accepted > 0) {
         sentences.append(QStringLiteral("%1 file%2 %3.")
                              .arg(accepted)
-                             .arg(plural(accepted),
-                                  source == Source::picked ? QStringLiteral("selected")
-                                                           : QStringLiteral("dropped")));
+                             .arg(plural(accepted), source == Source::picked
+                                                        ? QStringLiteral("selected")
+                                                        : QStringLiteral("dropped")));
     }
     if (!unsupported.isEmpty()) {
         sentences.append(QStringLiteral("%1 unsupported file%2 ignored.")
@@ -132,10 +134,10 @@ void DraftNotifier::applyPreset(const ConversionPreset& preset) {
             options = video->withGifDefaults();
         }
     }
-    _publish(state_.copyWith({.outputFormatId = preset.outputFormatId ? preset.outputFormatId
-                                                                      : state_.outputFormatId,
-                              .options = options,
-                              .clearNotice = true}));
+    _publish(state_.copyWith(
+        {.outputFormatId = preset.outputFormatId ? preset.outputFormatId : state_.outputFormatId,
+         .options = options,
+         .clearNotice = true}));
 }
 
 void DraftNotifier::removeFile(const QString& path) {
@@ -148,6 +150,10 @@ void DraftNotifier::removeFile(const QString& path) {
     _publish(state_.copyWith({.files = std::move(files), .clearNotice = true}));
 }
 
-void DraftNotifier::clear() { _publish(ConversionDraft{}); }
+void DraftNotifier::clear() {
+    _publish(ConversionDraft{});
+}
 
-void DraftNotifier::clearNotice() { _publish(state_.copyWith({.clearNotice = true})); }
+void DraftNotifier::clearNotice() {
+    _publish(state_.copyWith({.clearNotice = true}));
+}

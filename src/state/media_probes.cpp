@@ -11,7 +11,9 @@ MediaProbes::~MediaProbes() {
     pool_->waitForDone();
 }
 
-void MediaProbes::setImageProbe(SizeProbe probe) { imageProbe_ = std::move(probe); }
+void MediaProbes::setImageProbe(SizeProbe probe) {
+    imageProbe_ = std::move(probe);
+}
 
 template <typename T>
 MediaProbes::Answer<T> MediaProbes::_lookup(QHash<QString, std::optional<T>>& cache,
@@ -35,8 +37,8 @@ MediaProbes::Answer<T> MediaProbes::_lookup(QHash<QString, std::optional<T>>& ca
             cache.insert(path, answer);
             pending.remove(path);
         }
-        QMetaObject::invokeMethod(this, [this, path] { Q_EMIT probed(path); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path] { Q_EMIT probed(path); }, Qt::QueuedConnection);
     });
     return std::nullopt;
 }
@@ -52,8 +54,8 @@ MediaProbes::Answer<QSize> MediaProbes::mediaDimensions(const QString& path) {
 }
 
 MediaProbes::Answer<QSize> MediaProbes::imageDimensions(const QString& path) {
-    SizeProbe probe = imageProbe_ ? imageProbe_ : SizeProbe([this](const QString& p) {
-        return ffmpeg_.probeDimensions(p);
-    });
+    SizeProbe probe =
+        imageProbe_ ? imageProbe_
+                    : SizeProbe([this](const QString& p) { return ffmpeg_.probeDimensions(p); });
     return _lookup<QSize>(imageSizes_, pendingImageSizes_, path, probe);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
-#include <QThreadPool>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 #include <functional>
 #include <optional>
 

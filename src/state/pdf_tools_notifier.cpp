@@ -3,14 +3,16 @@
 #include <QUuid>
 #include <algorithm>
 
-#include "utils/conversion_exception.h"
 #include "models/format_registry.h"
+#include "utils/conversion_exception.h"
 
 namespace {
 
 constexpr std::size_t mergeFileLimit = 1000;
 
-QString plural(qsizetype count) { return count == 1 ? QString() : QStringLiteral("s"); }
+QString plural(qsizetype count) {
+    return count == 1 ? QString() : QStringLiteral("s");
+}
 
 }  // namespace
 
@@ -75,11 +77,10 @@ struct PdfToolsNotifier::Job {
                 throw ConversionCancelledException();
             }
             const FileInfo& file = files[i - 1];
-            setLabel(count == 1 ? QStringLiteral("Compressing %1").arg(file.name)
-                                : QStringLiteral("Compressing %1 (%2 of %3)")
-                                      .arg(file.name)
-                                      .arg(i)
-                                      .arg(count));
+            setLabel(
+                count == 1
+                    ? QStringLiteral("Compressing %1").arg(file.name)
+                    : QStringLiteral("Compressing %1 (%2 of %3)").arg(file.name).arg(i).arg(count));
             const PdfToolResult one =
                 service->compress(token, file.path, level, count == 1 ? report : nullptr,
                                   outputPath(file, QStringLiteral(" compressed")));
@@ -199,13 +200,13 @@ void PdfToolsNotifier::_accept(const std::vector<FileInfo>& given, int skipped) 
                          .arg(mergeFileLimit));
     }
     const bool hasNotice = !parts.isEmpty();
-    _publish(state_.copyWith({.files = std::move(list),
-                              .status = PdfToolStatus::idle,
-                              .notice = hasNotice ? std::optional<QString>(parts.join(' '))
-                                                  : std::nullopt,
-                              .clearResults = true,
-                              .clearError = true,
-                              .clearNotice = !hasNotice}));
+    _publish(state_.copyWith(
+        {.files = std::move(list),
+         .status = PdfToolStatus::idle,
+         .notice = hasNotice ? std::optional<QString>(parts.join(' ')) : std::nullopt,
+         .clearResults = true,
+         .clearError = true,
+         .clearNotice = !hasNotice}));
 }
 
 void PdfToolsNotifier::removeFile(const QString& path) {
@@ -242,7 +243,9 @@ void PdfToolsNotifier::setCompressionLevel(PdfCompressionLevel level) {
     _publish(state_.copyWith({.compressionLevel = level, .clearResults = true}));
 }
 
-void PdfToolsNotifier::clearNotice() { _publish(state_.copyWith({.clearNotice = true})); }
+void PdfToolsNotifier::clearNotice() {
+    _publish(state_.copyWith({.clearNotice = true}));
+}
 
 PdfToolsNotifier::Job PdfToolsNotifier::_jobFor(const CancelToken& token) {
     const AppSettings& settings = deps_.settings.current();
@@ -347,12 +350,12 @@ void PdfToolsNotifier::_finish(quint64 generation,
                                   .elapsed = elapsed}));
         _record(elapsed, std::nullopt, error.message());
     } catch (const std::exception& error) {
-        _publish(state_.copyWith(
-            {.status = PdfToolStatus::failed,
-             .indeterminate = false,
-             .cancelling = false,
-             .errorMessage = QStringLiteral("Something went wrong: ") + QString::fromUtf8(error.what()),
-             .elapsed = elapsed}));
+        _publish(state_.copyWith({.status = PdfToolStatus::failed,
+                                  .indeterminate = false,
+                                  .cancelling = false,
+                                  .errorMessage = QStringLiteral("Something went wrong: ") +
+                                                  QString::fromUtf8(error.what()),
+                                  .elapsed = elapsed}));
     }
     _endRun();
 }

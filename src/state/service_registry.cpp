@@ -1,8 +1,8 @@
 #include "state/service_registry.h"
 
+#include "services/conversion/product_converters.h"
 #include "services/image/image_probe.h"
 #include "services/ocr/tesseract_engine.h"
-#include "services/conversion/product_converters.h"
 
 namespace {
 
@@ -124,9 +124,9 @@ DraftNotifier& ServiceRegistry::draft() {
 
 ConversionQueueNotifier& ServiceRegistry::queue() {
     return lazily(queue_, [&] {
-        return std::make_unique<ConversionQueueNotifier>(ConversionQueueNotifier::Dependencies{
-            fileService(), converterService(), settings(), history(), shareService(),
-            conversionWorker()});
+        return std::make_unique<ConversionQueueNotifier>(
+            ConversionQueueNotifier::Dependencies{fileService(), converterService(), settings(),
+                                                  history(), shareService(), conversionWorker()});
     });
 }
 

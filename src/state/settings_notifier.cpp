@@ -44,8 +44,8 @@ bool SettingsNotifier::setKeepMetadata(bool value) {
 
 bool SettingsNotifier::setOutputLocation(OutputLocation location,
                                          const std::optional<QString>& customDirectory) {
-    return _apply(current().copyWith(
-        {.outputLocation = location, .customOutputDirectory = customDirectory}));
+    return _apply(
+        current().copyWith({.outputLocation = location, .customOutputDirectory = customDirectory}));
 }
 
 bool SettingsNotifier::setAutoOpen(bool value) {
@@ -60,4 +60,6 @@ bool SettingsNotifier::setHaptics(bool value) {
     return _apply(current().copyWith({.hapticsEnabled = value}));
 }
 
-bool SettingsNotifier::resetToDefaults() { return _apply(AppSettings{}); }
+bool SettingsNotifier::resetToDefaults() {
+    return _apply(AppSettings{});
+}

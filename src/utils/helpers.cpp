@@ -16,10 +16,7 @@ QString hoursMinutesSeconds(long long totalSeconds) {
     const long long seconds = totalSeconds % 60;
     const QString ss = QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0'));
     if (hours >= 1) {
-        return QStringLiteral("%1:%2:%3")
-            .arg(hours)
-            .arg(minutes, 2, 10, QLatin1Char('0'))
-            .arg(ss);
+        return QStringLiteral("%1:%2:%3").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(ss);
     }
     return QStringLiteral("%1:%2").arg(minutes).arg(ss);
 }
@@ -37,8 +34,8 @@ QString formatBytes(qint64 bytes) {
         value /= 1024;
         ++unit;
     }
-    return QStringLiteral("%1 %2")
-        .arg(QString::number(value, 'f', unit == 0 ? 0 : 1), QLatin1String(units[unit]));
+    return QStringLiteral("%1 %2").arg(QString::number(value, 'f', unit == 0 ? 0 : 1),
+                                       QLatin1String(units[unit]));
 }
 
 QString formatElapsed(Duration duration) {
@@ -55,8 +52,7 @@ QString formatDuration(Duration duration) {
 }
 
 QString formatTimecode(Duration duration) {
-    return hoursMinutesSeconds(
-        std::chrono::duration_cast<std::chrono::seconds>(duration).count());
+    return hoursMinutesSeconds(std::chrono::duration_cast<std::chrono::seconds>(duration).count());
 }
 
 std::optional<Duration> parseTimecode(const QString& text) {
@@ -122,8 +118,7 @@ QString formatSizeDelta(qint64 before, qint64 after) {
     if (before < 1) {
         return QStringLiteral("--");
     }
-    const double change =
-        static_cast<double>(after - before) / static_cast<double>(before) * 100.0;
+    const double change = static_cast<double>(after - before) / static_cast<double>(before) * 100.0;
     if (change == 0 || std::abs(change) < 0.5) {
         return QStringLiteral("0%");
     }
@@ -162,7 +157,9 @@ QString timestampSuffix(std::chrono::system_clock::time_point time) {
     return QString::number(micros, 36);
 }
 
-QString timestampSuffix() { return timestampSuffix(std::chrono::system_clock::now()); }
+QString timestampSuffix() {
+    return timestampSuffix(std::chrono::system_clock::now());
+}
 
 QSize fitWithin(int width, int height, std::optional<int> maxWidth, std::optional<int> maxHeight) {
     if (width <= 0 || height <= 0) {

@@ -22,8 +22,12 @@ public:
 // a value of another JSON type raises JsonTypeError.
 namespace JsonFields {
 
-inline std::string toStd(const QString& text) { return text.toStdString(); }
-inline QString toQt(const std::string& text) { return QString::fromStdString(text); }
+inline std::string toStd(const QString& text) {
+    return text.toStdString();
+}
+inline QString toQt(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 // Numbers are truncated toward zero and clamped to the range of the result.
 int readInt(const Json& object, const char* key, int fallback);

@@ -1,8 +1,7 @@
 // Real conversions through the real ferrowick-convert binary: outputs, names that never
 // replace a file, failures with their reasons, history entries, presets, options and Ctrl+C.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +36,8 @@ TEST(CliConvert, ConvertsABatchWithoutReplacingAnything) {
     folder.write("out/a.mp3", "the user's own file");
 
     const auto before = recordedHistory().size();
-    const CliRun run = runCli({"--to", "mp3", "--output-dir", "out", "a.wav", "b.wav"}, folder.path());
+    const CliRun run =
+        runCli({"--to", "mp3", "--output-dir", "out", "a.wav", "b.wav"}, folder.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, "2 files dropped.\n");
     EXPECT_EQ(run.out, QString("a.wav → %1\nb.wav → %2\nAll 2 converted\n")
@@ -61,10 +61,12 @@ TEST(CliConvert, AFailedFileIsReportedWithItsReasonAndExitsOne) {
     MediaClips::makeAudio(folder.filePath("good.wav"), 1.0);
     folder.write("broken.mp3", QByteArray(4096, 'z'));
     const QString out = folder.makeFolder("out");
-    const CliRun run = runCli({"--to", "flac", "--output-dir", out, "good.wav", "broken.mp3"}, folder.path());
+    const CliRun run =
+        runCli({"--to", "flac", "--output-dir", out, "good.wav", "broken.mp3"}, folder.path());
     EXPECT_EQ(run.exitCode, 1);
     // The engine's reason names the file by its path, never by the URL we hand the engine.
-    EXPECT_TRUE(run.err.contains(QString("broken.mp3: %1: Invalid").arg(folder.filePath("broken.mp3"))))
+    EXPECT_TRUE(
+        run.err.contains(QString("broken.mp3: %1: Invalid").arg(folder.filePath("broken.mp3"))))
         << run.err.toStdString();
     EXPECT_TRUE(run.out.endsWith("1 converted, 1 failed\n")) << run.out.toStdString();
     EXPECT_EQ(MediaClips::folderEntries(out), QStringList({"good.flac"}));
@@ -76,14 +78,15 @@ TEST(CliConvert, PresetsAndOptionRecordsShapeTheOutput) {
     MediaClips::makeAudio(folder.filePath("song.wav"), 1.0, 48000);
     const QString out = folder.makeFolder("out");
 
-    const CliRun lossless = runCli({"--preset", "builtin.audio.lossless", "--output-dir", out, "song.wav"},
-                                   folder.path());
+    const CliRun lossless = runCli(
+        {"--preset", "builtin.audio.lossless", "--output-dir", out, "song.wav"}, folder.path());
     EXPECT_EQ(lossless.exitCode, 0) << lossless.err.toStdString();
     EXPECT_EQ(MediaClips::probe(QDir(out).filePath("song.flac"))->audioCodec, "flac");
 
-    const CliRun small = runCli({"--to", "m4a", "--options", R"({"kind":"audio","preset":"low","sampleRate":22050})",
-                                 "--output-dir", out, "song.wav"},
-                                folder.path());
+    const CliRun small =
+        runCli({"--to", "m4a", "--options", R"({"kind":"audio","preset":"low","sampleRate":22050})",
+                "--output-dir", out, "song.wav"},
+               folder.path());
     EXPECT_EQ(small.exitCode, 0) << small.err.toStdString();
     const auto m4a = MediaClips::probe(QDir(out).filePath("song.m4a"));
     ASSERT_TRUE(m4a);
@@ -114,7 +117,8 @@ TEST(CliConvert, CtrlCStopsTheRunningFileAndLeavesNothing) {
     cli.start(cliPath(), {"--to", "webm", "--output-dir", out, input});
     ASSERT_TRUE(cli.waitForStarted());
     // Wait until the engine is writing, so the interrupt lands in the middle of the encode.
-    ASSERT_TRUE(processEventsUntil([&] { return !MediaClips::folderEntries(out).isEmpty(); }, 60000));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !MediaClips::folderEntries(out).isEmpty(); }, 60000));
     ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
     ASSERT_TRUE(cli.waitForFinished(20000));
     EXPECT_EQ(cli.exitCode(), 130);

@@ -26,23 +26,27 @@ TEST(CliPdfTools, MergeSplitAndCompress) {
     pdfWithPages(folder, "annex.pdf", 2);
     const QString out = folder.makeFolder("out");
 
-    const CliRun merge = runCli({"merge", "report.pdf", "annex.pdf", "--output-dir", "out"}, folder.path());
+    const CliRun merge =
+        runCli({"merge", "report.pdf", "annex.pdf", "--output-dir", "out"}, folder.path());
     EXPECT_EQ(merge.exitCode, 0) << merge.err.toStdString();
-    EXPECT_EQ(merge.out, QStringLiteral("2 PDFs → %1\nMerged into one PDF\n").arg(QDir(out).filePath("report merged.pdf")));
+    EXPECT_EQ(merge.out, QStringLiteral("2 PDFs → %1\nMerged into one PDF\n")
+                             .arg(QDir(out).filePath("report merged.pdf")));
     EXPECT_EQ(PdfFixtures::pageCount(QDir(out).filePath("report merged.pdf")), 12);
 
-    const CliRun split = runCli({"split", "report.pdf", "--ranges", "1-3, 8-", "--output-dir", "out"}, folder.path());
+    const CliRun split = runCli(
+        {"split", "report.pdf", "--ranges", "1-3, 8-", "--output-dir", "out"}, folder.path());
     EXPECT_EQ(split.exitCode, 0) << split.err.toStdString();
     EXPECT_TRUE(split.out.endsWith("Split into 2 files\n")) << split.out.toStdString();
     EXPECT_EQ(PdfFixtures::pageCount(QDir(out).filePath("report 1-3.pdf")), 3);
     EXPECT_EQ(PdfFixtures::pageCount(QDir(out).filePath("report 8-10.pdf")), 3);
 
-    const CliRun compress = runCli({"compress", "report.pdf", "annex.pdf", "--level", "screen", "--output-dir", "out"},
-                                   folder.path());
+    const CliRun compress =
+        runCli({"compress", "report.pdf", "annex.pdf", "--level", "screen", "--output-dir", "out"},
+               folder.path());
     EXPECT_EQ(compress.exitCode, 0) << compress.err.toStdString();
-    EXPECT_TRUE(compress.out.startsWith(
-        QStringLiteral("report.pdf → %1\nannex.pdf → %2\n")
-            .arg(QDir(out).filePath("report compressed.pdf"), QDir(out).filePath("annex compressed.pdf"))))
+    EXPECT_TRUE(compress.out.startsWith(QStringLiteral("report.pdf → %1\nannex.pdf → %2\n")
+                                            .arg(QDir(out).filePath("report compressed.pdf"),
+                                                 QDir(out).filePath("annex compressed.pdf"))))
         << compress.out.toStdString();
     EXPECT_EQ(compress.err.count("note: "), 1) << compress.err.toStdString();
 }
@@ -56,12 +60,24 @@ TEST(CliPdfTools, FailuresAndMistakes) {
         int exitCode;
         const char* errorStart;
     } cases[] = {
-        {{"merge", "a.pdf"}, 2, "1 PDF added.\nferrowick-convert: Add at least two PDFs, then drag them into order.\n"},
-        {{"split", "a.pdf", "--chunk", "0"}, 2, "ferrowick-convert: --chunk takes a number of pages from 1 to 500\n"},
-        {{"split", "a.pdf", "--chunk", "2", "--ranges", "1"}, 2, "ferrowick-convert: choose one of --every-page, --chunk and --ranges\n"},
-        {{"compress", "a.pdf", "--level", "tiny"}, 2, "ferrowick-convert: unknown level \"tiny\"\n"},
-        {{"merge", "a.pdf", "a.pdf", "--to", "png"}, 2, "ferrowick-convert: --to cannot be used with merge\n"},
-        {{"compress", "broken.pdf"}, 1, "1 PDF added.\nbroken.pdf: This PDF could not be processed.\n"},
+        {{"merge", "a.pdf"},
+         2,
+         "1 PDF added.\nferrowick-convert: Add at least two PDFs, then drag them into order.\n"},
+        {{"split", "a.pdf", "--chunk", "0"},
+         2,
+         "ferrowick-convert: --chunk takes a number of pages from 1 to 500\n"},
+        {{"split", "a.pdf", "--chunk", "2", "--ranges", "1"},
+         2,
+         "ferrowick-convert: choose one of --every-page, --chunk and --ranges\n"},
+        {{"compress", "a.pdf", "--level", "tiny"},
+         2,
+         "ferrowick-convert: unknown level \"tiny\"\n"},
+        {{"merge", "a.pdf", "a.pdf", "--to", "png"},
+         2,
+         "ferrowick-convert: --to cannot be used with merge\n"},
+        {{"compress", "broken.pdf"},
+         1,
+         "1 PDF added.\nbroken.pdf: This PDF could not be processed.\n"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.arguments, folder.path());

@@ -28,13 +28,15 @@ TEST(CliUsage, MistakesGetOneLineAndExitTwo) {
         {{"--to", "xyz", photo}, "ferrowick-convert: unknown output format \"xyz\"\n"},
         {{photo}, "ferrowick-convert: choose an output format with --to FORMAT or --preset ID\n"},
         {{"--to", "png"}, "ferrowick-convert: no files given\n"},
-        {{"--preset", "builtin.nope", photo}, "ferrowick-convert: unknown preset \"builtin.nope\"\n"},
+        {{"--preset", "builtin.nope", photo},
+         "ferrowick-convert: unknown preset \"builtin.nope\"\n"},
         {{"--frobnicate", photo}, "ferrowick-convert: Unknown option 'frobnicate'.\n"},
         {{"--to", "mp4", song},
          "1 file dropped.\nferrowick-convert: MP3 files cannot be converted to MP4 (H.264) "
          "(offered: mp3, wav, m4a, aac, flac, ogg, opus)\n"},
         {{"--to", "mp3", "--options", "{\"kind\":\"image\"}", song},
-         "1 file dropped.\nferrowick-convert: --options holds image options, but this batch uses audio options\n"},
+         "1 file dropped.\nferrowick-convert: --options holds image options, but this batch uses "
+         "audio options\n"},
         {{"--to", "mp3", "--options", "{oops", song},
          "1 file dropped.\nferrowick-convert: --options is not a valid option record: "},
         {{"--to", "mp3", "--output-dir", folder.write("a-file") + "/sub", song},

@@ -15,11 +15,12 @@ TEST(ConversionException, DisplayMessageAndDebugText) {
     EXPECT_EQ(plain.displayMessage(), "The conversion produced an empty file.");
     EXPECT_EQ(plain.debugString(), "ConversionException: The conversion produced an empty file.");
 
-    const UnreadableInputException hinted("This file could not be read.", QString("Check that it still exists."),
-                                          QString("ENOENT"));
+    const UnreadableInputException hinted(
+        "This file could not be read.", QString("Check that it still exists."), QString("ENOENT"));
     EXPECT_EQ(hinted.displayMessage(), "This file could not be read.\nCheck that it still exists.");
     EXPECT_EQ(hinted.debugString(),
-              "ConversionException: This file could not be read. (Check that it still exists.) caused by: ENOENT");
+              "ConversionException: This file could not be read. (Check that it still exists.) "
+              "caused by: ENOENT");
     EXPECT_STREQ(hinted.what(), hinted.debugString().toUtf8().constData());
 }
 

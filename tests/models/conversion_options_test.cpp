@@ -8,7 +8,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Json parse(const char* text) { return Json::parse(text); }
+Json parse(const char* text) {
+    return Json::parse(text);
+}
 
 TEST(ImageCrop, FullnessToleranceNormalisationAndDebugText) {
     EXPECT_TRUE((ImageCrop{0.00005, 0, 0.99995, 1}).isFull());
@@ -19,12 +21,15 @@ TEST(ImageCrop, FullnessToleranceNormalisationAndDebugText) {
     const ImageCrop tiny = ImageCrop{-1, 2, 0, 5}.normalized();
     EXPECT_EQ(tiny, (ImageCrop{0, 0, 0.01, 1}));
     EXPECT_DOUBLE_EQ((ImageCrop{0, 0, 0.5, 0.5}).areaFraction(), 0.25);
-    EXPECT_EQ((ImageCrop{0.1, 0.2, 0.5, 0.25}).debugString(), "ImageCrop(l=0.100, t=0.200, 0.500x0.250)");
+    EXPECT_EQ((ImageCrop{0.1, 0.2, 0.5, 0.25}).debugString(),
+              "ImageCrop(l=0.100, t=0.200, 0.500x0.250)");
 }
 
 TEST(ImageOptions, CopyWithKeepsUnsetFieldsAndCanClearNullableOnes) {
-    const ImageOptions sized = ImageOptions{}.copyWith(
-        {.resizeMode = ResizeMode::dimensions, .width = 800, .height = 600, .rotationDegrees = -90});
+    const ImageOptions sized = ImageOptions{}.copyWith({.resizeMode = ResizeMode::dimensions,
+                                                        .width = 800,
+                                                        .height = 600,
+                                                        .rotationDegrees = -90});
     EXPECT_EQ(sized.width, 800);
     EXPECT_EQ(sized.rotationDegrees, 270);
     EXPECT_EQ(sized.quality, 85);
@@ -73,11 +78,12 @@ TEST(ImageOptions, JsonRoundTripKeepsKeyOrderAndValues) {
                                                           .flipVertical = true,
                                                           .crop = ImageCrop{0.1, 0.2, 0.5, 0.5}});
     const Json json = options.toJson();
-    EXPECT_EQ(json.dump(),
-              R"({"kind":"image","quality":70,"resizeMode":"dimensions","width":640,"height":null,)"
-              R"("percent":100.0,"keepAspectRatio":false,"keepMetadata":false,"rotationDegrees":180,)"
-              R"("flipHorizontal":false,"flipVertical":true,)"
-              R"("crop":{"left":0.1,"top":0.2,"width":0.5,"height":0.5}})");
+    EXPECT_EQ(
+        json.dump(),
+        R"({"kind":"image","quality":70,"resizeMode":"dimensions","width":640,"height":null,)"
+        R"("percent":100.0,"keepAspectRatio":false,"keepMetadata":false,"rotationDegrees":180,)"
+        R"("flipHorizontal":false,"flipVertical":true,)"
+        R"("crop":{"left":0.1,"top":0.2,"width":0.5,"height":0.5}})");
     EXPECT_EQ(ConversionOptions::fromJson(json), ConversionOptions(options));
 }
 
@@ -86,26 +92,32 @@ TEST(ImageOptions, ReaderRules) {
     EXPECT_EQ(ImageOptions::fromJson(parse(R"({"rotationDegrees": 45})")).rotationDegrees, 90);
     EXPECT_EQ(ImageOptions::fromJson(parse(R"({"quality": 72.9, "width": 10.5})")).quality, 72);
     EXPECT_EQ(ImageOptions::fromJson(parse(R"({"width": 10.5})")).width, 10);
-    EXPECT_EQ(ImageOptions::fromJson(parse(R"({"resizeMode": "zoom"})")).resizeMode, ResizeMode::none);
+    EXPECT_EQ(ImageOptions::fromJson(parse(R"({"resizeMode": "zoom"})")).resizeMode,
+              ResizeMode::none);
     EXPECT_EQ(ImageOptions::fromJson(parse(R"({"quality": null})")).quality, 85);
 
     const ImageCrop crop =
-        ImageOptions::fromJson(parse(R"({"crop": {"left": 0.9, "top": 0, "width": 0.5, "height": 1}})")).crop;
+        ImageOptions::fromJson(
+            parse(R"({"crop": {"left": 0.9, "top": 0, "width": 0.5, "height": 1}})"))
+            .crop;
     EXPECT_DOUBLE_EQ(crop.left, 0.5);
     EXPECT_DOUBLE_EQ(crop.width, 0.5);
-    EXPECT_EQ(ImageOptions::fromJson(parse(R"({"crop": {"left": 0.1, "top": 0, "width": 0.5}})")).crop,
-              ImageCrop::full());
-    EXPECT_EQ(ImageOptions::fromJson(parse(R"({"crop": {"left": "0", "top": 0, "width": 0.5, "height": 1}})")).crop,
+    EXPECT_EQ(
+        ImageOptions::fromJson(parse(R"({"crop": {"left": 0.1, "top": 0, "width": 0.5}})")).crop,
+        ImageCrop::full());
+    EXPECT_EQ(ImageOptions::fromJson(
+                  parse(R"({"crop": {"left": "0", "top": 0, "width": 0.5, "height": 1}})"))
+                  .crop,
               ImageCrop::full());
     EXPECT_EQ(ImageOptions::fromJson(parse(R"({"crop": [0, 0, 1, 1]})")).crop, ImageCrop::full());
 }
 
 TEST(ConversionOptions, WrongJsonTypesAreRaisedToTheCaller) {
     const char* damaged[] = {
-        R"({"kind": "image", "quality": "high"})",  R"({"kind": "image", "keepMetadata": 1})",
-        R"({"kind": "image", "resizeMode": 2})",    R"({"kind": "audio", "sampleRate": "44100"})",
+        R"({"kind": "image", "quality": "high"})",   R"({"kind": "image", "keepMetadata": 1})",
+        R"({"kind": "image", "resizeMode": 2})",     R"({"kind": "audio", "sampleRate": "44100"})",
         R"({"kind": "video", "trimStartMs": true})", R"({"kind": "document", "pageRange": 5})",
-        R"({"kind": "document", "dpi": [150]})",    R"({"kind": 3})",
+        R"({"kind": "document", "dpi": [150]})",     R"({"kind": 3})",
     };
     for (const char* text : damaged) {
         EXPECT_THROW(ConversionOptions::fromJson(parse(text)), JsonTypeError) << text;
@@ -123,10 +135,15 @@ TEST(ConversionOptions, UnknownOrMissingKindReadsAsDefaultImageOptions) {
 TEST(ConversionOptions, EveryFamilyRoundTripsThroughJson) {
     const ConversionOptions records[] = {
         ImageOptions{}.copyWith({.resizeMode = ResizeMode::percent, .percent = 33.5}),
-        AudioOptions{}.copyWith({.preset = AudioQualityPreset::low, .sampleRate = 48000, .normalizeVolume = true}),
+        AudioOptions{}.copyWith(
+            {.preset = AudioQualityPreset::low, .sampleRate = 48000, .normalizeVolume = true}),
         VideoOptions{}
-            .copyWith({.preset = AudioQualityPreset::medium, .resizeMode = ResizeMode::dimensions,
-                       .height = 720, .fps = 30, .targetSizeBytes = 25 * 1024 * 1024, .fastExport = true})
+            .copyWith({.preset = AudioQualityPreset::medium,
+                       .resizeMode = ResizeMode::dimensions,
+                       .height = 720,
+                       .fps = 30,
+                       .targetSizeBytes = 25 * 1024 * 1024,
+                       .fastExport = true})
             .withTrim(1500ms, 9s),
         DocumentOptions{}.copyWith({.dpi = 300, .pageRange = QString("1-3, 8-")}),
     };
@@ -134,12 +151,14 @@ TEST(ConversionOptions, EveryFamilyRoundTripsThroughJson) {
         EXPECT_EQ(ConversionOptions::fromJson(record.toJson()), record) << record.toJson().dump();
     }
     EXPECT_EQ(records[1].kind(), MediaKind::audio);
-    EXPECT_EQ(records[2].toJson().dump(),
-              R"({"kind":"video","preset":"medium","resizeMode":"dimensions","width":null,"height":720,)"
-              R"("percent":100.0,"fps":30,"trimStartMs":1500,"trimEndMs":9000,"targetSizeBytes":26214400,)"
-              R"("fastExport":true})");
-    EXPECT_EQ(records[3].toJson().dump(),
-              R"({"kind":"document","dpi":300,"mergePagesIntoOneFile":false,"pageRange":"1-3, 8-"})");
+    EXPECT_EQ(
+        records[2].toJson().dump(),
+        R"({"kind":"video","preset":"medium","resizeMode":"dimensions","width":null,"height":720,)"
+        R"("percent":100.0,"fps":30,"trimStartMs":1500,"trimEndMs":9000,"targetSizeBytes":26214400,)"
+        R"("fastExport":true})");
+    EXPECT_EQ(
+        records[3].toJson().dump(),
+        R"({"kind":"document","dpi":300,"mergePagesIntoOneFile":false,"pageRange":"1-3, 8-"})");
 }
 
 TEST(AudioOptions, SummaryAndCopies) {
@@ -149,7 +168,8 @@ TEST(AudioOptions, SummaryAndCopies) {
     EXPECT_EQ(original.summary(), "Original · 48 kHz");
     EXPECT_EQ(AudioOptions{}.copyWith({.sampleRate = 44100}).summary(), "High · 256 kbps · 44 kHz");
     EXPECT_EQ(original.copyWith({.sampleRate = std::optional<int>{}}).sampleRate, std::nullopt);
-    EXPECT_EQ(AudioOptions::fromJson(parse(R"({"preset": "loud"})")).preset, AudioQualityPreset::high);
+    EXPECT_EQ(AudioOptions::fromJson(parse(R"({"preset": "loud"})")).preset,
+              AudioQualityPreset::high);
 }
 
 TEST(VideoOptions, ClearSizeStartsFromNoneButAppliesGivenSides) {
@@ -160,7 +180,8 @@ TEST(VideoOptions, ClearSizeStartsFromNoneButAppliesGivenSides) {
     EXPECT_EQ(cleared.width, std::nullopt);
     EXPECT_EQ(cleared.height, 480);
     EXPECT_EQ(full_hd.copyWith({.height = 720}).width, 1920);
-    EXPECT_EQ(full_hd.copyWith({.fps = 24}).copyWith({.fps = std::optional<int>{}}).fps, std::nullopt);
+    EXPECT_EQ(full_hd.copyWith({.fps = 24}).copyWith({.fps = std::optional<int>{}}).fps,
+              std::nullopt);
 }
 
 TEST(VideoOptions, TrimRange) {
@@ -185,10 +206,11 @@ TEST(VideoOptions, GifDefaultsFillOnlyWhatIsUnset) {
     EXPECT_EQ(gif.height, 480);
     EXPECT_EQ(gif.trimEnd, Duration(15s));
 
-    const VideoOptions chosen = VideoOptions{}
-                                    .copyWith({.resizeMode = ResizeMode::percent, .height = 200, .fps = 8})
-                                    .withTrim(std::nullopt, 4s)
-                                    .withGifDefaults();
+    const VideoOptions chosen =
+        VideoOptions{}
+            .copyWith({.resizeMode = ResizeMode::percent, .height = 200, .fps = 8})
+            .withTrim(std::nullopt, 4s)
+            .withGifDefaults();
     EXPECT_EQ(chosen.fps, 8);
     EXPECT_EQ(chosen.resizeMode, ResizeMode::percent);
     EXPECT_EQ(chosen.height, 200);
@@ -197,8 +219,10 @@ TEST(VideoOptions, GifDefaultsFillOnlyWhatIsUnset) {
 
 TEST(VideoOptions, FastExportNeedsNoSizeTargetAndAnExactTrue) {
     EXPECT_TRUE(VideoOptions{}.copyWith({.fastExport = true}).usesFastExport());
-    EXPECT_TRUE(VideoOptions{}.copyWith({.targetSizeBytes = 0, .fastExport = true}).usesFastExport());
-    EXPECT_FALSE(VideoOptions{}.copyWith({.targetSizeBytes = 1000, .fastExport = true}).usesFastExport());
+    EXPECT_TRUE(
+        VideoOptions{}.copyWith({.targetSizeBytes = 0, .fastExport = true}).usesFastExport());
+    EXPECT_FALSE(
+        VideoOptions{}.copyWith({.targetSizeBytes = 1000, .fastExport = true}).usesFastExport());
     for (const char* text : {R"({"fastExport": "yes"})", R"({"fastExport": 1})", R"({})"}) {
         EXPECT_FALSE(VideoOptions::fromJson(parse(text)).fastExport) << text;
     }
@@ -220,7 +244,8 @@ TEST(VideoOptions, Summary) {
 
 TEST(DocumentOptions, SummaryAndPageRangeClearing) {
     EXPECT_EQ(DocumentOptions{}.summary(), "150 DPI");
-    const DocumentOptions ranged = DocumentOptions{}.copyWith({.dpi = 300, .pageRange = QString("2-4")});
+    const DocumentOptions ranged =
+        DocumentOptions{}.copyWith({.dpi = 300, .pageRange = QString("2-4")});
     EXPECT_EQ(ranged.summary(), "300 DPI · pages 2-4");
     EXPECT_EQ(ranged.copyWith({.pageRange = std::optional<QString>{}}).pageRange, std::nullopt);
     EXPECT_EQ(ranged.copyWith({.pageRange = QString()}).summary(), "300 DPI");

@@ -40,9 +40,8 @@ TEST(FileInfo, ReadOnlyFormatsHaveNoSpecButALabel) {
 TEST(FileInfo, RefusesWhatIsNotASupportedRegularFile) {
     TempFolder folder;
     const QString refused[] = {
-        folder.write(".jpg"),          folder.write("photo."),
-        folder.write("README"),        folder.write("archive.zip"),
-        folder.makeFolder("album.png"), folder.filePath("missing.jpg"),
+        folder.write(".jpg"),        folder.write("photo."),         folder.write("README"),
+        folder.write("archive.zip"), folder.makeFolder("album.png"), folder.filePath("missing.jpg"),
     };
     for (const QString& path : refused) {
         EXPECT_FALSE(FileInfo::tryFromPath(path)) << path.toStdString();
@@ -63,11 +62,16 @@ TEST(FileInfo, EqualityFollowsPathAndSize) {
 }
 
 TEST(FileInfo, JsonFormKeepsTheDocumentedKeyOrder) {
-    FileInfo info{"/music/song.flac", "song.flac", 2048, "flac", MediaKind::audio,
+    FileInfo info{"/music/song.flac",
+                  "song.flac",
+                  2048,
+                  "flac",
+                  MediaKind::audio,
                   QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 678))};
-    EXPECT_EQ(info.toJson().dump(),
-              R"({"path":"/music/song.flac","name":"song.flac","sizeBytes":2048,"extension":"flac",)"
-              R"("kind":"audio","lastModified":"2026-01-02T03:04:05.678"})");
+    EXPECT_EQ(
+        info.toJson().dump(),
+        R"({"path":"/music/song.flac","name":"song.flac","sizeBytes":2048,"extension":"flac",)"
+        R"("kind":"audio","lastModified":"2026-01-02T03:04:05.678"})");
 }
 
 }  // namespace

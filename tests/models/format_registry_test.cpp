@@ -4,8 +4,8 @@
 
 #include <QSet>
 
-#include "support/qt_printers.h"
 #include "models/format_spec_ui.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ TEST(FormatRegistry, CatalogueHoldsTheTwentyThreeFormatsInOrder) {
         order.append(spec.id);
         EXPECT_FALSE(spec.extensions.isEmpty()) << spec.id.toStdString();
     }
-    EXPECT_EQ(order, ids({"jpg", "png", "webp", "heic", "avif", "gif", "bmp", "tiff", "pdf",
-                          "docx", "txt", "pdfocr", "md", "mp3", "wav", "m4a", "aac", "flac", "ogg",
-                          "opus", "mp4", "mov", "webm"}));
+    EXPECT_EQ(order, ids({"jpg", "png",  "webp", "heic",   "avif", "gif", "bmp", "tiff",
+                          "pdf", "docx", "txt",  "pdfocr", "md",   "mp3", "wav", "m4a",
+                          "aac", "flac", "ogg",  "opus",   "mp4",  "mov", "webm"}));
 
     const FormatSpec* pdfocr = FormatRegistry::spec("pdfocr");
     ASSERT_NE(pdfocr, nullptr);
@@ -47,13 +47,13 @@ TEST_P(CanonicalId, LowerCasesDropsTheFirstDotAndResolvesAliases) {
     EXPECT_EQ(FormatRegistry::canonicalId(GetParam().input), GetParam().canonical);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CanonicalId,
-                         ::testing::Values(CanonicalCase{".JPEG", "jpg"}, CanonicalCase{"Tif", "tiff"},
-                                           CanonicalCase{"tar.gz", "targz"},
-                                           CanonicalCase{"jpe", "jpg"}, CanonicalCase{"HEIF", "heic"},
-                                           CanonicalCase{"markdown", "md"},
-                                           CanonicalCase{"oga", "ogg"}, CanonicalCase{"m4v", "mp4"},
-                                           CanonicalCase{"mkv", "mkv"}, CanonicalCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, CanonicalId,
+    ::testing::Values(CanonicalCase{".JPEG", "jpg"}, CanonicalCase{"Tif", "tiff"},
+                      CanonicalCase{"tar.gz", "targz"}, CanonicalCase{"jpe", "jpg"},
+                      CanonicalCase{"HEIF", "heic"}, CanonicalCase{"markdown", "md"},
+                      CanonicalCase{"oga", "ogg"}, CanonicalCase{"m4v", "mp4"},
+                      CanonicalCase{"mkv", "mkv"}, CanonicalCase{"", ""}));
 
 TEST(FormatRegistry, KindForExtensionCoversTheInputTableOnly) {
     EXPECT_EQ(FormatRegistry::kindForExtension("M4V"), MediaKind::video);
@@ -75,10 +75,10 @@ TEST(FormatRegistry, SpecLooksUpExactIdsWhileSpecForExtensionCanonicalises) {
 
 TEST(FormatRegistry, AllInputExtensionsAreTheThirtyFiveSorted) {
     EXPECT_EQ(FormatRegistry::allInputExtensions(),
-              ids({"aac", "avi", "avif", "bmp", "doc", "docx", "flac", "flv", "gif", "heic",
-                   "heif", "jpe", "jpeg", "jpg", "m4a", "m4v", "markdown", "md", "mkv", "mov",
-                   "mp3", "mp4", "oga", "ogg", "opus", "pdf", "png", "rtf", "tif", "tiff", "txt",
-                   "wav", "webm", "webp", "wmv"}));
+              ids({"aac",  "avi",  "avif", "bmp",  "doc", "docx", "flac", "flv",      "gif",
+                   "heic", "heif", "jpe",  "jpeg", "jpg", "m4a",  "m4v",  "markdown", "md",
+                   "mkv",  "mov",  "mp3",  "mp4",  "oga", "ogg",  "opus", "pdf",      "png",
+                   "rtf",  "tif",  "tiff", "txt",  "wav", "webm", "webp", "wmv"}));
 }
 
 struct OfferedCase {
@@ -106,17 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
         OfferedCase{MediaKind::image, "heic",
                     ids({"heic", "jpg", "png", "webp", "avif", "gif", "bmp", "tiff", "pdf", "txt",
                          "pdfocr"})},
-        OfferedCase{MediaKind::video, "mkv",
-                    ids({"mp4", "mov", "webm", "gif", "mp3", "m4a", "wav", "aac", "flac", "ogg",
-                         "opus"})},
-        OfferedCase{MediaKind::video, "webm",
-                    ids({"webm", "mp4", "mov", "gif", "mp3", "m4a", "wav", "aac", "flac", "ogg",
-                         "opus"})},
-        OfferedCase{MediaKind::video, "mp4",
-                    ids({"mp4", "mov", "webm", "gif", "mp3", "m4a", "wav", "aac", "flac", "ogg",
-                         "opus"})},
-        OfferedCase{MediaKind::audio, "oga", ids({"ogg", "mp3", "wav", "m4a", "aac", "flac", "opus"})},
-        OfferedCase{MediaKind::audio, "m4a", ids({"m4a", "mp3", "wav", "aac", "flac", "ogg", "opus"})},
+        OfferedCase{
+            MediaKind::video, "mkv",
+            ids({"mp4", "mov", "webm", "gif", "mp3", "m4a", "wav", "aac", "flac", "ogg", "opus"})},
+        OfferedCase{
+            MediaKind::video, "webm",
+            ids({"webm", "mp4", "mov", "gif", "mp3", "m4a", "wav", "aac", "flac", "ogg", "opus"})},
+        OfferedCase{
+            MediaKind::video, "mp4",
+            ids({"mp4", "mov", "webm", "gif", "mp3", "m4a", "wav", "aac", "flac", "ogg", "opus"})},
+        OfferedCase{MediaKind::audio, "oga",
+                    ids({"ogg", "mp3", "wav", "m4a", "aac", "flac", "opus"})},
+        OfferedCase{MediaKind::audio, "m4a",
+                    ids({"m4a", "mp3", "wav", "aac", "flac", "ogg", "opus"})},
         OfferedCase{MediaKind::document, "pdf", ids({"jpg", "png", "txt", "md", "pdfocr"})},
         OfferedCase{MediaKind::document, "docx", ids({"pdf", "txt", "md"})},
         OfferedCase{MediaKind::document, "rtf", ids({"pdf", "txt", "md", "docx"})},

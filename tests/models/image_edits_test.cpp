@@ -7,8 +7,8 @@
 namespace {
 
 TEST(ImageEdits, NormaliseRotationSnapsToQuarterTurns) {
-    const std::pair<int, int> cases[] = {{0, 0},     {90, 90},   {-90, 270}, {45, 90},
-                                         {44, 0},    {315, 0},   {360, 0},   {450, 90},
+    const std::pair<int, int> cases[] = {{0, 0},      {90, 90},   {-90, 270}, {45, 90},
+                                         {44, 0},     {315, 0},   {360, 0},   {450, 90},
                                          {-450, 270}, {135, 180}, {225, 270}, {-1, 0}};
     for (const auto& [degrees, expected] : cases) {
         EXPECT_EQ(ImageEdits::normaliseRotation(degrees), expected) << degrees;
@@ -23,8 +23,8 @@ TEST(ImageEdits, DescribeEditsListsRotationMirroringAndCropInOrder) {
               QStringList({"flipped vertical"}));
     EXPECT_EQ(ImageEdits::describeEdits(ImageCrop{0, 0, 0.5, 0.995}, false, false, 360),
               QStringList({"cropped to 50%"}));  // 49.75 rounds half away from zero
-    EXPECT_TRUE(ImageEdits::describeEdits(ImageCrop{0.00005, 0, 0.99995, 1}, false, false, 0)
-                    .isEmpty());
+    EXPECT_TRUE(
+        ImageEdits::describeEdits(ImageCrop{0.00005, 0, 0.99995, 1}, false, false, 0).isEmpty());
 }
 
 TEST(ImageEdits, SwapsAxesForQuarterTurnsOnly) {
@@ -35,7 +35,8 @@ TEST(ImageEdits, SwapsAxesForQuarterTurnsOnly) {
 }
 
 TEST(ImageEdits, EffectiveSizeRotatesThenCropsWithRounding) {
-    EXPECT_EQ(ImageEdits::effectiveSize(ImageCrop{0, 0, 0.5, 1}, 90, 4000, 3000), QSize(1500, 4000));
+    EXPECT_EQ(ImageEdits::effectiveSize(ImageCrop{0, 0, 0.5, 1}, 90, 4000, 3000),
+              QSize(1500, 4000));
     EXPECT_EQ(ImageEdits::effectiveSize(ImageCrop::full(), 180, 4000, 3000), QSize(4000, 3000));
     EXPECT_EQ(ImageEdits::effectiveSize(ImageCrop{0, 0, 0.5, 0.5}, 0, 101, 3), QSize(51, 2));
     // A crop below the minimum is widened to 1 % before it is applied.

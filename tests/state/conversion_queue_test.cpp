@@ -16,7 +16,8 @@ namespace {
 class Queue : public ::testing::Test {
 protected:
     TempFolder folder;
-    std::shared_ptr<ScriptedConverter> converter = std::make_shared<ScriptedConverter>(MediaKind::image);
+    std::shared_ptr<ScriptedConverter> converter =
+        std::make_shared<ScriptedConverter>(MediaKind::image);
     std::unique_ptr<ServiceRegistry> registry;
 
     void SetUp() override {
@@ -154,8 +155,8 @@ TEST_F(Queue, ProgressWarningsAndDerivedValues) {
 
 TEST(QueueState, OverallProgressCountsRunningTasksByTheirProgress) {
     ConversionQueueState state;
-    const TaskStatus statuses[] = {TaskStatus::completed, TaskStatus::completed, TaskStatus::running,
-                                   TaskStatus::queued};
+    const TaskStatus statuses[] = {TaskStatus::completed, TaskStatus::completed,
+                                   TaskStatus::running, TaskStatus::queued};
     for (TaskStatus status : statuses) {
         ConversionTask task;
         task.status = status;

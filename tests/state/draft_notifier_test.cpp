@@ -33,7 +33,9 @@ protected:
 TEST_F(Draft, OneKindPerBatchWithANoticeOfWhatWasLeftOut) {
     draft.addPaths({folder.write("a.jpg"), folder.write("b.mp3"), folder.write("c.png")});
     EXPECT_EQ(names(), QStringList({"a.jpg", "c.png"}));
-    EXPECT_EQ(state().notice, QString("2 files dropped. 1 file ignored: a batch can only contain one type of file."));
+    EXPECT_EQ(
+        state().notice,
+        QString("2 files dropped. 1 file ignored: a batch can only contain one type of file."));
     EXPECT_EQ(state().kind(), MediaKind::image);
     EXPECT_EQ(state().outputFormatId, std::nullopt);
     EXPECT_EQ(state().options, ConversionOptions(settings.current().imageOptions()));
@@ -105,8 +107,9 @@ TEST_F(Draft, PresetsSetFormatAndOptionsAndClearTheNotice) {
     EXPECT_EQ(state().options.as<VideoOptions>()->fps, 12);
     EXPECT_EQ(state().notice, std::nullopt);
 
-    ConversionPreset keepsFormat{"user.y", "Same", MediaKind::video, std::nullopt,
-                                 VideoOptions{}.copyWith({.fps = 24}), false};
+    ConversionPreset keepsFormat{
+        "user.y", "Same", MediaKind::video, std::nullopt, VideoOptions{}.copyWith({.fps = 24}),
+        false};
     draft.applyPreset(keepsFormat);
     EXPECT_EQ(state().outputFormatId, QString("gif"));
     EXPECT_EQ(state().options.as<VideoOptions>()->fps, 24);

@@ -34,7 +34,7 @@ TEST(MediaProbes, AnswersArriveOnceAndAreKept) {
     EXPECT_EQ(*probes.mediaDimensions(video), QSize(240, 320));  // as the phone shows it
 
     ASSERT_TRUE(processEventsUntil([&] { return probes.mediaDuration(broken).has_value(); }));
-    EXPECT_EQ(*probes.mediaDuration(broken), std::nullopt);  // a failed probe is kept too
+    EXPECT_EQ(*probes.mediaDuration(broken), std::nullopt);          // a failed probe is kept too
     EXPECT_TRUE(processEventsUntil([&] { return arrivals == 3; }));  // one signal per answer
 
     int imageProbes = 0;

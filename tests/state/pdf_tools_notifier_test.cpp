@@ -50,7 +50,8 @@ TEST_F(PdfTools, AcceptingFilesExplainsWhatWasLeftOut) {
     tools().addPaths({pdf("a.pdf")});
     tools().addPaths({folder.filePath("a.pdf"), pdf("c.pdf"), folder.write("b.txt")});
     EXPECT_EQ(names(), QStringList({"a.pdf", "c.pdf"}));
-    EXPECT_EQ(state().notice, QString("1 PDF added. 1 file ignored — not a PDF. 1 already in the list."));
+    EXPECT_EQ(state().notice,
+              QString("1 PDF added. 1 file ignored — not a PDF. 1 already in the list."));
 }
 
 TEST_F(PdfTools, SplitKeepsOneFile) {
@@ -80,7 +81,8 @@ TEST_F(PdfTools, ReorderMovesOneFile) {
 TEST_F(PdfTools, MergeRunsNamesTheOutputAndRecordsHistory) {
     tools().addPaths({pdf("report.pdf", 2), pdf("annex.pdf")});
     std::vector<double> progress;
-    QObject::connect(&tools(), &PdfToolsNotifier::changed, [&] { progress.push_back(state().progress); });
+    QObject::connect(&tools(), &PdfToolsNotifier::changed,
+                     [&] { progress.push_back(state().progress); });
     ASSERT_TRUE(waitFor(tools().run()));
     EXPECT_EQ(state().status, PdfToolStatus::finished);
     EXPECT_EQ(state().outputPaths, QStringList({folder.filePath("out/report merged.pdf")}));

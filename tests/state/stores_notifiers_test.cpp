@@ -69,7 +69,8 @@ TEST_F(Notifiers, PresetsNewestFirstAfterTheBuiltIns) {
     for (const auto& preset : presets.presetsForFamily(MediaKind::image)) {
         names.append(preset.name);
     }
-    EXPECT_EQ(names, QStringList({"Web Ready Image", "Email-friendly Image", "Print-quality Image", "B", "A"}));
+    EXPECT_EQ(names, QStringList({"Web Ready Image", "Email-friendly Image", "Print-quality Image",
+                                  "B", "A"}));
     EXPECT_TRUE(presets.presetsForFamily(std::nullopt).empty());
     EXPECT_EQ(PresetNotifier(presetService).userPresets(), presets.userPresets());
     EXPECT_EQ(presets.findById("builtin.audio.podcast")->name, "Podcast Voice");

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QProcess>
 
-QString cliPath() { return QDir(QStringLiteral(FERROWICK_BINARY_DIR)).filePath("ferrowick-convert"); }
+QString cliPath() {
+    return QDir(QStringLiteral(FERROWICK_BINARY_DIR)).filePath("ferrowick-convert");
+}
 
 CliRun runCli(const QStringList& arguments, const QString& workingDirectory, int timeoutMs) {
     QProcess process;

@@ -6,9 +6,9 @@
 #include <QThread>
 #include <stdexcept>
 
-#include "utils/conversion_exception.h"
 #include "models/format_registry.h"
 #include "services/conversion/staged_output.h"
+#include "utils/conversion_exception.h"
 
 namespace {
 
@@ -51,8 +51,10 @@ ConversionResult ScriptedConverter::convert(const ConversionRequest& request) {
         ConversionResult result;
         const QFileInfo planned(request.outputPath);
         for (int page = 1; page <= 3; ++page) {
-            StagedOutput output(planned.dir().filePath(
-                QStringLiteral("%1 %2.%3").arg(planned.completeBaseName()).arg(page).arg(planned.suffix())));
+            StagedOutput output(planned.dir().filePath(QStringLiteral("%1 %2.%3")
+                                                           .arg(planned.completeBaseName())
+                                                           .arg(page)
+                                                           .arg(planned.suffix())));
             result.outputBytes += writeText(output.tempPath(), "page");
             result.outputPaths.append(output.commit());
         }

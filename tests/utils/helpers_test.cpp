@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Helpers, FormatRelativeTimeThresholds) {
     const QDateTime now(QDate(2026, 3, 10), QTime(12, 0, 0));
-    const auto ago = [&](qint64 seconds) { return Helpers::formatRelativeTime(now.addSecs(-seconds), now); };
+    const auto ago = [&](qint64 seconds) {
+        return Helpers::formatRelativeTime(now.addSecs(-seconds), now);
+    };
     EXPECT_EQ(Helpers::formatRelativeTime(now.addSecs(600), now), "just now");
     EXPECT_EQ(ago(44), "just now");
     EXPECT_EQ(ago(45), "0m ago");

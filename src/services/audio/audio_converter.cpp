@@ -1,10 +1,10 @@
 #include "services/audio/audio_converter.h"
 
 #include "services/audio/audio_encoding.h"
-#include "services/media_engine/ffmpeg_service.h"
 #include "services/conversion/media_output.h"
-#include "utils/conversion_exception.h"
 #include "services/conversion/staged_output.h"
+#include "services/media_engine/ffmpeg_service.h"
+#include "utils/conversion_exception.h"
 
 AudioConverter::AudioConverter(FfmpegService& ffmpeg) : ffmpeg_(ffmpeg) {}
 

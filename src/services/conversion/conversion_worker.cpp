@@ -7,8 +7,14 @@ ConversionWorker::ConversionWorker() {
     pool_.setObjectName(QStringLiteral("conversion worker"));
 }
 
-ConversionWorker::~ConversionWorker() { pool_.waitForDone(); }
+ConversionWorker::~ConversionWorker() {
+    pool_.waitForDone();
+}
 
-void ConversionWorker::waitForIdle() { pool_.waitForDone(); }
+void ConversionWorker::waitForIdle() {
+    pool_.waitForDone();
+}
 
-void ConversionWorker::releaseThreadResources() { vips_thread_shutdown(); }
+void ConversionWorker::releaseThreadResources() {
+    vips_thread_shutdown();
+}

@@ -1,7 +1,7 @@
 #include "services/conversion/converter_service.h"
 
-#include "utils/conversion_exception.h"
 #include "models/format_registry.h"
+#include "utils/conversion_exception.h"
 
 void ConverterService::registerConverter(std::shared_ptr<Converter> converter) {
     converters_.push_back(std::move(converter));
@@ -29,9 +29,9 @@ ConversionResult ConverterService::convert(const ConversionRequest& request) con
                                              .arg(label(request.input.kind), outputLabel));
     }
     if (!request.input.outputFormatIds().contains(request.outputFormatId)) {
-        throw UnsupportedFormatException(
-            QStringLiteral("Cannot convert %1 to %2.").arg(request.input.formatLabel(), outputLabel),
-            QStringLiteral("Pick one of the offered output formats."));
+        throw UnsupportedFormatException(QStringLiteral("Cannot convert %1 to %2.")
+                                             .arg(request.input.formatLabel(), outputLabel),
+                                         QStringLiteral("Pick one of the offered output formats."));
     }
     return converter.convert(request);
 }

@@ -9,7 +9,9 @@ namespace OutputNaming {
 
 namespace {
 
-bool taken(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+bool taken(const QString& path) {
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
 
 // A name without an extension stays without one rather than ending in a dot.
 QString withExtension(const QString& stem, const QString& extension) {
@@ -27,7 +29,8 @@ QString firstFreePath(const QString& folder, const QString& stem, const QString&
             return candidate;
         }
     }
-    return dir.filePath(withExtension(stem + QLatin1Char('-') + Helpers::timestampSuffix(), extension));
+    return dir.filePath(
+        withExtension(stem + QLatin1Char('-') + Helpers::timestampSuffix(), extension));
 }
 
 QString freePath(const QString& folder, const QString& stem, const QString& extension) {

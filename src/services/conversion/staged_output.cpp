@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "services/conversion/output_naming.h"
 #include "utils/conversion_exception.h"
 #include "utils/helpers.h"
-#include "services/conversion/output_naming.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ namespace {
 bool moveWithoutReplacing(const QString& from, const QString& to, int* error) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                    RENAME_NOREPLACE) == 0) {
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
+        0) {
         return true;
     }
     *error = errno;
@@ -49,7 +49,9 @@ StagedOutput::StagedOutput(QString finalPath) : finalPath_(std::move(finalPath))
     tempPath_ = target.dir().filePath(name);
 }
 
-StagedOutput::~StagedOutput() { discard(); }
+StagedOutput::~StagedOutput() {
+    discard();
+}
 
 void StagedOutput::discard() {
     if (!committed_) {
@@ -76,7 +78,7 @@ QString StagedOutput::commit() {
                 QString::fromLocal8Bit(strerror(error)));
         }
         destination = OutputNaming::firstFreePath(target.absolutePath(), target.completeBaseName(),
-                                                   target.suffix());
+                                                  target.suffix());
     }
     throw ConversionException(QStringLiteral("The converted file could not be saved."),
                               QStringLiteral("Choose another output folder and try again."));

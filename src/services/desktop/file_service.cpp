@@ -6,21 +6,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "utils/conversion_exception.h"
 #include "models/format_registry.h"
-#include "utils/helpers.h"
 #include "services/conversion/output_naming.h"
+#include "utils/conversion_exception.h"
+#include "utils/helpers.h"
 
 FileService::FileService(std::shared_ptr<FileDialogs> dialogs,
                          std::shared_ptr<FileManager> fileManager)
     : dialogs_(std::move(dialogs)),
-      fileManager_(fileManager ? std::move(fileManager)
-                               : std::make_shared<DesktopFileManager>()) {}
+      fileManager_(fileManager ? std::move(fileManager) : std::make_shared<DesktopFileManager>()) {}
 
 QString FileService::defaultOutputDirectory() const {
-    const QString folder =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("Ferrowick"));
+    const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                               .filePath(QStringLiteral("Ferrowick"));
     QDir().mkpath(folder);
     return folder;
 }
@@ -96,14 +94,19 @@ void FileService::ensureParentExists(const QString& path) const {
 
 void FileService::assertReadable(const FileInfo& input) const {
     if (!QFileInfo::exists(input.path)) {
-        throw UnreadableInputException(QStringLiteral("Could not find \"%1\".").arg(input.name),
-                                       QStringLiteral("It may have been moved, renamed or deleted."));
+        throw UnreadableInputException(
+            QStringLiteral("Could not find \"%1\".").arg(input.name),
+            QStringLiteral("It may have been moved, renamed or deleted."));
     }
 }
 
-void FileService::deleteQuietly(const QString& path) const { QFile::remove(path); }
+void FileService::deleteQuietly(const QString& path) const {
+    QFile::remove(path);
+}
 
-bool FileService::exists(const QString& path) const { return QFileInfo::exists(path); }
+bool FileService::exists(const QString& path) const {
+    return QFileInfo::exists(path);
+}
 
 PickResult FileService::infoForPaths(const QStringList& paths) const {
     PickResult result;
@@ -122,10 +125,9 @@ PickResult FileService::pickFiles(bool allowMultiple,
     if (!dialogs_) {
         return {};
     }
-    const auto chosen =
-        dialogs_->openFiles(QStringLiteral("Select files to convert"),
-                            allowedExtensions.value_or(FormatRegistry::allInputExtensions()),
-                            allowMultiple);
+    const auto chosen = dialogs_->openFiles(
+        QStringLiteral("Select files to convert"),
+        allowedExtensions.value_or(FormatRegistry::allInputExtensions()), allowMultiple);
     return chosen ? infoForPaths(*chosen) : PickResult{};
 }
 
@@ -141,8 +143,7 @@ std::optional<QString> FileService::saveCopyAs(const QString& path) const {
         return std::nullopt;
     }
     const QFileInfo source(path);
-    auto destination =
-        dialogs_->saveFile(QStringLiteral("Save converted file"), source.fileName());
+    auto destination = dialogs_->saveFile(QStringLiteral("Save converted file"), source.fileName());
     if (!destination) {
         return std::nullopt;
     }

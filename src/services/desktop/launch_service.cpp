@@ -15,7 +15,9 @@ QString defaultSpoolFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-bool isRegularFile(const QString& path) { return QFileInfo(path).isFile(); }
+bool isRegularFile(const QString& path) {
+    return QFileInfo(path).isFile();
+}
 
 }  // namespace
 
@@ -82,7 +84,8 @@ bool LaunchService::forwardToRunningInstance(const QStringList& paths) {
     if (!spool || !QDir().mkpath(spoolFolder_)) {
         return false;
     }
-    auto lock = std::make_unique<QLockFile>(QDir(spoolFolder_).filePath(QStringLiteral("instance.lock")));
+    auto lock =
+        std::make_unique<QLockFile>(QDir(spoolFolder_).filePath(QStringLiteral("instance.lock")));
     lock->setStaleLockTime(0);
     if (lock->tryLock(100)) {
         instanceLock_ = std::move(lock);

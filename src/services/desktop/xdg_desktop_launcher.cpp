@@ -8,9 +8,8 @@ namespace {
 
 // Runs a tool and waits for it; -1 when it could not be started or did not finish.
 int runTool(const QString& program, const QStringList& arguments) {
-    const QString executable = QFileInfo(program).isAbsolute()
-                                   ? program
-                                   : QStandardPaths::findExecutable(program);
+    const QString executable =
+        QFileInfo(program).isAbsolute() ? program : QStandardPaths::findExecutable(program);
     if (executable.isEmpty()) {
         return -1;
     }

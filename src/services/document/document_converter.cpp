@@ -5,6 +5,9 @@
 #include <algorithm>
 
 #include "models/document_options.h"
+#include "models/format_registry.h"
+#include "services/conversion/output_naming.h"
+#include "services/conversion/staged_output.h"
 #include "services/document/document_blocks.h"
 #include "services/document/document_files.h"
 #include "services/document/document_text_decoder.h"
@@ -14,13 +17,10 @@
 #include "services/document/page_image_encoder.h"
 #include "services/document/page_range.h"
 #include "services/document/pdf_text_extractor.h"
-#include "services/ocr/ocr_route.h"
 #include "services/document/rtf_reader.h"
+#include "services/ocr/ocr_route.h"
 #include "services/pdf/pdf_page_renderer.h"
 #include "utils/conversion_exception.h"
-#include "models/format_registry.h"
-#include "services/conversion/output_naming.h"
-#include "services/conversion/staged_output.h"
 
 namespace {
 

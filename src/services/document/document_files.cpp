@@ -4,8 +4,8 @@
 
 #include <QFile>
 
-#include "utils/conversion_exception.h"
 #include "services/conversion/staged_output.h"
+#include "utils/conversion_exception.h"
 
 namespace {
 

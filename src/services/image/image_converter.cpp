@@ -5,7 +5,8 @@
 #include <QFileInfo>
 #include <exception>
 
-#include "services/media_engine/ffmpeg_service.h"
+#include "models/format_registry.h"
+#include "services/conversion/staged_output.h"
 #include "services/image/image_colour_profile.h"
 #include "services/image/image_decoder.h"
 #include "services/image/image_encoding.h"
@@ -14,12 +15,11 @@
 #include "services/image/image_metadata.h"
 #include "services/image/image_native_codec.h"
 #include "services/image/image_probe.h"
+#include "services/media_engine/ffmpeg_service.h"
 #include "services/ocr/ocr_route.h"
 #include "services/pdf/pdf_writer.h"
 #include "utils/conversion_exception.h"
-#include "models/format_registry.h"
 #include "utils/helpers.h"
-#include "services/conversion/staged_output.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "models/image_edits.h"
 #include "services/image/image_bmp_codec.h"
 #include "services/image/image_decoder.h"
 #include "services/image/image_metadata.h"
+#include "services/image/image_sizing.h"
 #include "services/image/image_webp_metadata.h"
 #include "utils/conversion_exception.h"
-#include "models/image_edits.h"
-#include "services/image/image_sizing.h"
 
 namespace ImageEncoding {
 

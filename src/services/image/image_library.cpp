@@ -1,9 +1,8 @@
 #include "services/image/image_library.h"
 
-#include <vips/vips8>
-
 #include <QByteArray>
 #include <QtGlobal>
+#include <vips/vips8>
 
 namespace ImageLibrary {
 
@@ -17,6 +16,8 @@ bool start(const char* programPath) {
     return true;
 }
 
-void stop() { vips_shutdown(); }
+void stop() {
+    vips_shutdown();
+}
 
 }  // namespace ImageLibrary

@@ -6,8 +6,8 @@
 #include "services/image/image_decoder.h"
 #include "services/image/image_encoding.h"
 #include "services/image/image_metadata.h"
-#include "utils/conversion_exception.h"
 #include "services/image/image_sizing.h"
+#include "utils/conversion_exception.h"
 
 QString NativeImageCodec::formatId(Format format) {
     switch (format) {

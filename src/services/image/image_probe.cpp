@@ -1,7 +1,7 @@
 #include "services/image/image_probe.h"
 
-#include "services/media_engine/ffmpeg_service.h"
 #include "services/image/image_decoder.h"
+#include "services/media_engine/ffmpeg_service.h"
 
 namespace ImageProbe {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "models/image_edits.h"
 #include "utils/conversion_exception.h"
 #include "utils/helpers.h"
-#include "models/image_edits.h"
 
 namespace ImageSizing {
 

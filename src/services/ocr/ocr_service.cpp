@@ -16,10 +16,10 @@
 #include <stdexcept>
 #include <vips/vips8>
 
+#include "services/conversion/diagnostic_log.h"
 #include "services/document/document_files.h"
 #include "services/ocr/searchable_pdf.h"
 #include "services/pdf/pdf_page_renderer.h"
-#include "services/conversion/diagnostic_log.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <vips/vips8>
 
+#include "services/conversion/diagnostic_log.h"
 #include "services/pdf/pdf_writer.h"
 #include "utils/conversion_exception.h"
-#include "services/conversion/diagnostic_log.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <vips/vips8>
 
+#include "services/conversion/diagnostic_log.h"
 #include "services/ocr/hocr.h"
 #include "utils/conversion_exception.h"
-#include "services/conversion/diagnostic_log.h"
 
 namespace {
 

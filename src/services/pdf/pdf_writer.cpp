@@ -11,9 +11,9 @@
 #include <vector>
 #include <vips/vips8>
 
+#include "services/conversion/staged_output.h"
 #include "services/pdf/win_ansi.h"
 #include "utils/conversion_exception.h"
-#include "services/conversion/staged_output.h"
 
 namespace {
 

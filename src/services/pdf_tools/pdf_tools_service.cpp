@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "models/pdf_image_policy.h"
+#include "services/conversion/staged_output.h"
 #include "services/pdf_tools/pdf_file_writer.h"
 #include "services/pdf_tools/pdf_image_reencoder.h"
 #include "services/pdf_tools/pdf_image_use_scanner.h"
@@ -19,7 +20,6 @@
 #include "services/pdf_tools/pdf_outline_merger.h"
 #include "services/pdf_tools/pdf_page_copies.h"
 #include "utils/conversion_exception.h"
-#include "services/conversion/staged_output.h"
 
 namespace {
 

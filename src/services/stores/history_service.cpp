@@ -16,7 +16,9 @@ bool HistoryService::save(const std::vector<HistoryEntry>& entries) const {
     return StoredJson::write(store_, storeKey, array);
 }
 
-bool HistoryService::clear() const { return store_.remove(storeKey); }
+bool HistoryService::clear() const {
+    return store_.remove(storeKey);
+}
 
 HistoryEntry HistoryService::fromTask(const ConversionTask& task,
                                       const std::optional<ConversionResult>& result) {
@@ -28,8 +30,8 @@ HistoryEntry HistoryService::fromTask(const ConversionTask& task,
     entry.outputKind = task.input.kind;
     entry.timestamp = QDateTime::currentDateTime();
     entry.sizeBefore = task.input.sizeBytes;
-    entry.outcome = task.status == TaskStatus::completed ? HistoryOutcome::success
-                                                         : HistoryOutcome::failed;
+    entry.outcome =
+        task.status == TaskStatus::completed ? HistoryOutcome::success : HistoryOutcome::failed;
     entry.outputPath = task.outputPath;
     if (result) {
         entry.sizeAfter = result->outputBytes;

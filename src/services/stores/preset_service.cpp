@@ -16,4 +16,6 @@ bool PresetService::save(const std::vector<ConversionPreset>& presets) const {
     return StoredJson::write(store_, storeKey, array);
 }
 
-bool PresetService::clear() const { return store_.remove(storeKey); }
+bool PresetService::clear() const {
+    return store_.remove(storeKey);
+}

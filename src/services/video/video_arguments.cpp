@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "utils/conversion_exception.h"
 #include "services/video/fast_export.h"
 #include "services/video/video_bitrate.h"
+#include "utils/conversion_exception.h"
 
 namespace VideoArguments {
 

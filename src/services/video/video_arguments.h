@@ -7,8 +7,8 @@
 
 #include "models/audio_quality_preset.h"
 #include "models/video_options.h"
-#include "utils/duration.h"
 #include "services/video/video_bitrate_choice.h"
+#include "utils/duration.h"
 
 // The engine arguments of video conversion, as pure functions of the options, so that every
 // list can be checked without running the engine.

@@ -4,14 +4,14 @@
 #include <QFile>
 
 #include "services/audio/audio_encoding.h"
-#include "services/media_engine/ffmpeg_service.h"
 #include "services/conversion/media_output.h"
-#include "services/video/video_arguments.h"
-#include "utils/conversion_exception.h"
-#include "utils/helpers.h"
 #include "services/conversion/staged_output.h"
+#include "services/media_engine/ffmpeg_service.h"
+#include "services/video/video_arguments.h"
 #include "services/video/video_bitrate.h"
 #include "services/video/video_size_target.h"
+#include "utils/conversion_exception.h"
+#include "utils/helpers.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "models/audio_quality_preset.h"
 #include "models/video_options.h"
-#include "utils/duration.h"
 #include "services/video/video_bitrate_choice.h"
+#include "utils/duration.h"
 
 // Turns a wanted file size into a video bitrate, tells whether a size is reachable for a
 // clip, and estimates output sizes. Durations count in whole milliseconds; the estimates

@@ -43,7 +43,8 @@ TEST_F(ConverterServiceTest, RefusesBeforeAnythingIsWritten) {
     service.registerConverter(std::make_shared<ScriptedConverter>(MediaKind::document));
     service.registerConverter(std::make_shared<ScriptedConverter>(MediaKind::video));
     expectRefusal("voice.wav", "mp4", "Audio files cannot be converted to MP4 (H.264).");
-    expectRefusal("book.pdf", "pdf", "Cannot convert PDF to PDF.\nPick one of the offered output formats.");
+    expectRefusal("book.pdf", "pdf",
+                  "Cannot convert PDF to PDF.\nPick one of the offered output formats.");
     expectRefusal("photo.png", "jpg", "Image files are not supported yet.");
     EXPECT_FALSE(QFile::exists(folder.filePath("out.mp4")));
 

@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 
+#include "services/conversion/output_naming.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
-#include "services/conversion/output_naming.h"
 
 namespace {
 
@@ -69,8 +69,10 @@ TEST(OutputNaming, CountsUpToTheFirstFreeName) {
     EXPECT_EQ(OutputNaming::freePath(folder.path(), "photo", "jpg"), folder.filePath("photo.jpg"));
     folder.write("photo.jpg");
     folder.write("photo (1).jpg");
-    EXPECT_EQ(OutputNaming::freePath(folder.path(), "photo", "jpg"), folder.filePath("photo (2).jpg"));
-    EXPECT_EQ(OutputNaming::firstFreePath(folder.path(), "photo", "jpg"), folder.filePath("photo (2).jpg"));
+    EXPECT_EQ(OutputNaming::freePath(folder.path(), "photo", "jpg"),
+              folder.filePath("photo (2).jpg"));
+    EXPECT_EQ(OutputNaming::firstFreePath(folder.path(), "photo", "jpg"),
+              folder.filePath("photo (2).jpg"));
 }
 
 }  // namespace

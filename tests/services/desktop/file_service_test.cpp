@@ -1,26 +1,31 @@
 #include "services/desktop/file_service.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <unistd.h>
 
+#include "models/format_registry.h"
 #include "support/canned_dialogs.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
-#include "models/format_registry.h"
 
 namespace {
 
-FileInfo infoOf(const QString& path) { return *FileInfo::tryFromPath(path); }
+FileInfo infoOf(const QString& path) {
+    return *FileInfo::tryFromPath(path);
+}
 
-const FormatSpec& spec(const char* id) { return *FormatRegistry::spec(id); }
+const FormatSpec& spec(const char* id) {
+    return *FormatRegistry::spec(id);
+}
 
 QString appFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("Ferrowick");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath("Ferrowick");
 }
 
 class FileServiceTest : public ::testing::Test {
@@ -33,20 +38,23 @@ protected:
 TEST_F(FileServiceTest, OutputsNeverTakeAnExistingName) {
     const FileInfo report = infoOf(folder.write("report.final.docx"));
     folder.write("report.final.pdf");
-    EXPECT_EQ(files.buildOutputPath(std::nullopt, report, OutputLocation::alongsideSource, spec("pdf")),
-              folder.filePath("report.final (1).pdf"));
+    EXPECT_EQ(
+        files.buildOutputPath(std::nullopt, report, OutputLocation::alongsideSource, spec("pdf")),
+        folder.filePath("report.final (1).pdf"));
 
     const FileInfo photo = infoOf(folder.write("photo.png"));
     folder.write("photo.jpg");
     folder.write("photo (1).jpg");
-    EXPECT_EQ(files.buildOutputPath(std::nullopt, photo, OutputLocation::alongsideSource, spec("jpg")),
-              folder.filePath("photo (2).jpg"));
+    EXPECT_EQ(
+        files.buildOutputPath(std::nullopt, photo, OutputLocation::alongsideSource, spec("jpg")),
+        folder.filePath("photo (2).jpg"));
 
     const FileInfo scan = infoOf(folder.write("Scan.JPG"));
-    EXPECT_EQ(files.buildOutputPath(std::nullopt, scan, OutputLocation::alongsideSource, spec("png")),
-              folder.filePath("Scan.png"));
-    EXPECT_EQ(files.buildNumberedOutputPath(std::nullopt, scan, "1-3", OutputLocation::alongsideSource,
-                                            spec("pdfocr")),
+    EXPECT_EQ(
+        files.buildOutputPath(std::nullopt, scan, OutputLocation::alongsideSource, spec("png")),
+        folder.filePath("Scan.png"));
+    EXPECT_EQ(files.buildNumberedOutputPath(std::nullopt, scan, "1-3",
+                                            OutputLocation::alongsideSource, spec("pdfocr")),
               folder.filePath("Scan 1-3.pdf"));
 }
 
@@ -72,15 +80,18 @@ TEST_F(FileServiceTest, ReadOnlySourceFolderFallsBackToo) {
     const QString locked = folder.makeFolder("locked");
     const FileInfo song = infoOf(folder.write("locked/song.wav"));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_EQ(files.buildOutputPath(std::nullopt, song, OutputLocation::alongsideSource, spec("mp3")),
-              QDir(appFolder()).filePath("song.mp3"));
+    EXPECT_EQ(
+        files.buildOutputPath(std::nullopt, song, OutputLocation::alongsideSource, spec("mp3")),
+        QDir(appFolder()).filePath("song.mp3"));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(FileServiceTest, WriteProbeLeavesNothingBehind) {
     EXPECT_TRUE(FileService::isWritable(folder.path()));
     EXPECT_FALSE(FileService::isWritable(folder.filePath("missing")));
-    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(folder.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
 }
 
 TEST_F(FileServiceTest, AssertReadableNamesAMissingInput) {
@@ -91,13 +102,15 @@ TEST_F(FileServiceTest, AssertReadableNamesAMissingInput) {
         files.assertReadable(clip);
         FAIL();
     } catch (const UnreadableInputException& error) {
-        EXPECT_EQ(error.displayMessage(), "Could not find \"clip.mp4\".\nIt may have been moved, renamed or deleted.");
+        EXPECT_EQ(error.displayMessage(),
+                  "Could not find \"clip.mp4\".\nIt may have been moved, renamed or deleted.");
     }
 }
 
 TEST_F(FileServiceTest, InfoForPathsSortsAcceptedFromUnsupported) {
-    const PickResult result = files.infoForPaths(
-        {folder.write("a.jpg"), folder.write("b.zip"), folder.makeFolder("c.png"), folder.write("d.mp3")});
+    const PickResult result =
+        files.infoForPaths({folder.write("a.jpg"), folder.write("b.zip"),
+                            folder.makeFolder("c.png"), folder.write("d.mp3")});
     ASSERT_EQ(result.files.size(), 2u);
     EXPECT_EQ(result.files[0].name, "a.jpg");
     EXPECT_EQ(result.files[1].name, "d.mp3");
@@ -140,8 +153,9 @@ TEST_F(FileServiceTest, CopyIntoDirectoryFindsFreeNames) {
     const QString source = folder.write("Photo.JPG", "new");
     const QString plain = folder.write("notes", "text");
     folder.write("target/notes");
-    EXPECT_EQ(files.copyIntoDirectory({source, plain}, target),
-              QStringList({QDir(target).filePath("Photo (1).jpg"), QDir(target).filePath("notes (1)")}));
+    EXPECT_EQ(
+        files.copyIntoDirectory({source, plain}, target),
+        QStringList({QDir(target).filePath("Photo (1).jpg"), QDir(target).filePath("notes (1)")}));
 }
 
 TEST_F(FileServiceTest, TempFolderIsEmptiedButKept) {
@@ -152,7 +166,10 @@ TEST_F(FileServiceTest, TempFolderIsEmptiedButKept) {
     QFile::link(outside, QDir(temp).filePath("link-to-outside"));
     files.clearTempDirectory();
     EXPECT_TRUE(QDir(temp).exists());
-    EXPECT_TRUE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(temp)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .isEmpty());
     EXPECT_TRUE(QFile::exists(outside));
 }
 

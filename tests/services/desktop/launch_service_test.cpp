@@ -12,8 +12,12 @@ namespace {
 TEST(LaunchService, ArgumentsKeepOnlyExistingFilesInOrder) {
     TempFolder folder;
     const QString image = folder.write("photo.jpg");
-    const QStringList arguments = {"  " + image + "  ", "--new-window", "", folder.makeFolder("album"),
-                                   folder.filePath("missing.png"), image};
+    const QStringList arguments = {"  " + image + "  ",
+                                   "--new-window",
+                                   "",
+                                   folder.makeFolder("album"),
+                                   folder.filePath("missing.png"),
+                                   image};
     EXPECT_EQ(LaunchService::pathsFromArguments(arguments), QStringList({image, image}));
 }
 
@@ -23,8 +27,7 @@ TEST(LaunchService, DrainTakesTheSpoolOnceAndLeavesNothing) {
     EXPECT_TRUE(launch.drainForwardedPaths().isEmpty());
 
     const QString kept = folder.write("-dash-first.mp3");
-    folder.write("launch-spool.txt",
-                 (kept + "\n\n" + folder.filePath("gone.mp3") + "\n").toUtf8());
+    folder.write("launch-spool.txt", (kept + "\n\n" + folder.filePath("gone.mp3") + "\n").toUtf8());
     EXPECT_EQ(launch.drainForwardedPaths(), QStringList({kept}));
     EXPECT_FALSE(QFile::exists(folder.filePath("launch-spool.txt")));
     EXPECT_FALSE(QFile::exists(folder.filePath("launch-spool.txt.processing")));

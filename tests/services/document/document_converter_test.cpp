@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <vips/vips8>
 
+#include "models/format_registry.h"
 #include "services/document/docx_reader.h"
 #include "services/document/docx_writer.h"
 #include "services/ocr/ocr_route.h"
@@ -15,7 +16,6 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
-#include "models/format_registry.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "models/format_registry.h"
 #include "services/media_engine/ffmpeg_service.h"
 #include "services/ocr/ocr_route.h"
 #include "support/document_test_support.h"
@@ -16,7 +17,6 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
-#include "models/format_registry.h"
 
 namespace {
 
@@ -50,7 +50,6 @@ public:
 
 class ImageConverterTest : public ::testing::Test {
 protected:
-
     ConversionRequest request(const QString& input, const QString& outputId,
                               const ImageOptions& options = {}) const {
         return MediaClips::requestFor(input, outputId, options, outputs.path(), temp.path());

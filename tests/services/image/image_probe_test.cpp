@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "services/media_engine/ffmpeg_service.h"
 #include "services/image/image_decoder.h"
+#include "services/media_engine/ffmpeg_service.h"
 #include "support/image_fixtures.h"
 #include "support/media_clips.h"
 #include "support/qt_printers.h"
@@ -27,7 +27,6 @@ public:
 
 class ImageProbeTest : public ::testing::Test {
 protected:
-
     TempFolder folder;
     CountingFfmpeg ffmpeg;
 };

@@ -278,7 +278,8 @@ TEST(FfmpegServiceRun, FailedRunReturnsTheReasonAndWritesTheDiagnosticEntry) {
 
     // The diagnostic keeps the engine's own words; the reason for people shows the path.
     const QString reason = QStringLiteral("file:%1: No such file or directory").arg(missing);
-    EXPECT_EQ(result, (FfmpegResult{false, QStringLiteral("%1: No such file or directory").arg(missing)}));
+    EXPECT_EQ(result,
+              (FfmpegResult{false, QStringLiteral("%1: No such file or directory").arg(missing)}));
     ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], "Ferrowick: ffmpeg failed (exit 1)");
     EXPECT_EQ(lines[1], QStringLiteral("  command: ffmpeg -hide_banner -y -nostdin "

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vips/vips8>
 
+#include "models/format_registry.h"
 #include "services/ocr/tesseract_engine.h"
 #include "services/pdf/pdf_writer.h"
 #include "support/document_test_support.h"
@@ -20,7 +21,6 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
-#include "models/format_registry.h"
 
 namespace {
 

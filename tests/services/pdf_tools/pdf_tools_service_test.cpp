@@ -12,11 +12,11 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "services/conversion/output_naming.h"
 #include "support/pdf_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
-#include "services/conversion/output_naming.h"
 
 namespace {
 

@@ -32,19 +32,21 @@ TEST_F(Stores, PreferencesStoreRoundTripsAndTreatsMissingKeysAsNone) {
 TEST_F(Stores, SettingsDefaultsAndRoundTrip) {
     SettingsService service(store);
     EXPECT_EQ(service.load(), AppSettings{});
-    const AppSettings changed = AppSettings{}.copyWith({.themeMode = ThemeMode::dark,
-                                                        .defaultImageQuality = 70,
-                                                        .defaultVideoPreset = AudioQualityPreset::low,
-                                                        .outputLocation = OutputLocation::custom,
-                                                        .customOutputDirectory = QString("/out"),
-                                                        .hapticsEnabled = false});
+    const AppSettings changed =
+        AppSettings{}.copyWith({.themeMode = ThemeMode::dark,
+                                .defaultImageQuality = 70,
+                                .defaultVideoPreset = AudioQualityPreset::low,
+                                .outputLocation = OutputLocation::custom,
+                                .customOutputDirectory = QString("/out"),
+                                .hapticsEnabled = false});
     ASSERT_TRUE(service.save(changed));
     EXPECT_EQ(service.load(), changed);
-    EXPECT_EQ(*store.read(SettingsService::storeKey),
-              R"({"themeMode":"dark","defaultImageQuality":70,"defaultAudioPreset":"high",)"
-              R"("defaultVideoPreset":"low","defaultPdfDpi":150,"keepMetadata":false,)"
-              R"("outputLocation":"custom","customOutputDirectory":"/out","autoOpenAfterConvert":false,)"
-              R"("confirmLargeBatches":true,"hapticsEnabled":false})");
+    EXPECT_EQ(
+        *store.read(SettingsService::storeKey),
+        R"({"themeMode":"dark","defaultImageQuality":70,"defaultAudioPreset":"high",)"
+        R"("defaultVideoPreset":"low","defaultPdfDpi":150,"keepMetadata":false,)"
+        R"("outputLocation":"custom","customOutputDirectory":"/out","autoOpenAfterConvert":false,)"
+        R"("confirmLargeBatches":true,"hapticsEnabled":false})");
     ASSERT_TRUE(service.save(AppSettings{}));
     EXPECT_TRUE(store.read(SettingsService::storeKey)->contains(R"("customOutputDirectory":null)"));
 }
@@ -75,15 +77,18 @@ TEST_F(Stores, DamagedSettingsFallBackWholeAndStayStored) {
 }
 
 TEST_F(Stores, SettingsGiveTheDefaultOptionRecordOfEachKind) {
-    const AppSettings settings = AppSettings{}.copyWith({.defaultImageQuality = 300,
-                                                         .defaultAudioPreset = AudioQualityPreset::low,
-                                                         .defaultVideoPreset = AudioQualityPreset::medium,
-                                                         .defaultPdfDpi = 96,
-                                                         .keepMetadata = true});
+    const AppSettings settings =
+        AppSettings{}.copyWith({.defaultImageQuality = 300,
+                                .defaultAudioPreset = AudioQualityPreset::low,
+                                .defaultVideoPreset = AudioQualityPreset::medium,
+                                .defaultPdfDpi = 96,
+                                .keepMetadata = true});
     EXPECT_EQ(*settings.optionsFor(MediaKind::image).as<ImageOptions>(),
               ImageOptions{}.copyWith({.quality = 100, .keepMetadata = true}));
-    EXPECT_EQ(settings.optionsFor(MediaKind::audio).as<AudioOptions>()->preset, AudioQualityPreset::low);
-    EXPECT_EQ(settings.optionsFor(MediaKind::video).as<VideoOptions>()->preset, AudioQualityPreset::medium);
+    EXPECT_EQ(settings.optionsFor(MediaKind::audio).as<AudioOptions>()->preset,
+              AudioQualityPreset::low);
+    EXPECT_EQ(settings.optionsFor(MediaKind::video).as<VideoOptions>()->preset,
+              AudioQualityPreset::medium);
     EXPECT_EQ(settings.optionsFor(MediaKind::document).as<DocumentOptions>()->dpi, 96);
 }
 
@@ -97,7 +102,8 @@ TEST_F(Stores, BuiltInPresetsByFamily) {
     };
     EXPECT_EQ(names(MediaKind::audio),
               QStringList({"Loudness Normalized Audio", "Podcast Voice", "Lossless Archive"}));
-    EXPECT_EQ(names(MediaKind::document), QStringList({"PDF Pages for Print", "PDF Pages for Web"}));
+    EXPECT_EQ(names(MediaKind::document),
+              QStringList({"PDF Pages for Print", "PDF Pages for Web"}));
     EXPECT_TRUE(names(std::nullopt).isEmpty());
     EXPECT_EQ(BuiltInPresets::all().size(), 11u);
     EXPECT_EQ(BuiltInPresets::all().front().description(), "WebP · Quality 80 · 1600xauto");
@@ -108,8 +114,12 @@ TEST_F(Stores, BuiltInPresetsByFamily) {
 
 TEST_F(Stores, UserPresetsRoundTripWithoutBuiltIns) {
     PresetService service(store);
-    ConversionPreset mine{"user.1", "Tiny", MediaKind::image, QString("jpg"),
-                          ImageOptions{}.copyWith({.quality = 40}), false};
+    ConversionPreset mine{"user.1",
+                          "Tiny",
+                          MediaKind::image,
+                          QString("jpg"),
+                          ImageOptions{}.copyWith({.quality = 40}),
+                          false};
     ASSERT_TRUE(service.save({mine, BuiltInPresets::all().front()}));
     const auto loaded = service.load();
     ASSERT_EQ(loaded.size(), 1u);
@@ -120,8 +130,9 @@ TEST_F(Stores, UserPresetsRoundTripWithoutBuiltIns) {
 
 TEST_F(Stores, PresetReaderSkipsUnknownFormatsAndDropsEverythingOnAWrongType) {
     PresetService service(store);
-    storeText(PresetService::storeKey,
-              R"([{"id":"user.a","name":"Old","family":"image","outputFormatId":"jxl","options":{"kind":"image"}},
+    storeText(
+        PresetService::storeKey,
+        R"([{"id":"user.a","name":"Old","family":"image","outputFormatId":"jxl","options":{"kind":"image"}},
                   {"id":"user.b","name":"Any","family":"image","outputFormatId":null,"options":{"kind":"image","quality":50}},
                   {"id":"user.c","name":"No family","family":"spreadsheet","options":{"kind":"image"}},
                   7])");
@@ -174,8 +185,9 @@ TEST_F(Stores, HistoryRoundTripKeyOrderAndDerivedTexts) {
 
 TEST_F(Stores, HistoryReaderRules) {
     HistoryService service(store);
-    storeText(HistoryService::storeKey,
-              R"([{"id":"a","inputName":"a.jpg","timestamp":"2026-01-01T10:00:00.000","outputKind":"image","outcome":"failed"},
+    storeText(
+        HistoryService::storeKey,
+        R"([{"id":"a","inputName":"a.jpg","timestamp":"2026-01-01T10:00:00.000","outputKind":"image","outcome":"failed"},
                   {"id":"b","inputName":"b.jpg","timestamp":"yesterday","outputKind":"image","outcome":"success"},
                   {"id":"c","inputName":"c.jpg","timestamp":"2026-01-01T10:00:00.000","outputKind":"image","outcome":"partial"},
                   {"inputName":"d.jpg","timestamp":"2026-01-01T10:00:00.000","outputKind":"image","outcome":"success"}])");
@@ -187,8 +199,9 @@ TEST_F(Stores, HistoryReaderRules) {
     EXPECT_EQ(loaded[0].inputFormatId, "");
     EXPECT_EQ(loaded[0].outcome, HistoryOutcome::failed);
 
-    storeText(HistoryService::storeKey,
-              R"([{"id":"a","inputName":"a.jpg","timestamp":"2026-01-01T10:00:00.000","outputKind":"image","outcome":"success","sizeBefore":"12"}])");
+    storeText(
+        HistoryService::storeKey,
+        R"([{"id":"a","inputName":"a.jpg","timestamp":"2026-01-01T10:00:00.000","outputKind":"image","outcome":"success","sizeBefore":"12"}])");
     EXPECT_TRUE(service.load().empty());
 }
 
