@@ -7,7 +7,7 @@
 #include "models/document_options.h"
 #include "models/format_registry.h"
 #include "services/conversion/output_naming.h"
-#include "services/conversion/staged_output.h"
+#include "services/conversion/staged_output_set.h"
 #include "services/document/document_blocks.h"
 #include "services/document/document_files.h"
 #include "services/document/document_text_decoder.h"
@@ -175,7 +175,9 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
                                   QStringLiteral("This PDF has %1 page(s).").arg(pageCount));
     }
 
-    ConversionResult result;
+    // Every picture is staged and the set appears only when all pages are done: a failure
+    // or a cancellation on page 9 leaves none of pages 1 to 8 behind.
+    StagedOutputSet outputs;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const int page = pages[i];
         const int k = int(i) + 1;
@@ -188,14 +190,16 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
         const QString planned =
             pages.size() == 1 ? request.outputPath : numberedPagePath(request.outputPath, k);
         // Straight from the rendered pixels to the encoder: no intermediate PNG.
-        StagedOutput output(planned);
         PageImageEncoder::write(
             image, png ? PageImageEncoder::Format::png : PageImageEncoder::Format::jpeg,
-            output.tempPath());
-        const QString written = output.commit();
-        result.outputPaths.append(written);
-        result.outputBytes += QFileInfo(written).size();
+            outputs.add(planned));
         request.report(double(k) / double(pages.size()));
+    }
+    request.checkCancelled();
+    ConversionResult result;
+    result.outputPaths = outputs.commitAll();
+    for (const QString& written : result.outputPaths) {
+        result.outputBytes += QFileInfo(written).size();
     }
     if (result.outputPaths.size() > 1) {
         result.warnings.append(

@@ -555,7 +555,7 @@ TEST_F(DocumentConversion, OtherOptionRecordsUseTheDefaults) {
     EXPECT_EQ(imageSize(result.primaryPath()), QSize(300, 150));  // 150 dpi
 }
 
-TEST_F(DocumentConversion, CancellingBetweenPagesKeepsThePagesWritten) {
+TEST_F(DocumentConversion, CancellingBetweenPagesLeavesNoPageBehind) {
     DocumentOptions options;
     options.dpi = 72;
     ConversionRequest r =
@@ -566,7 +566,41 @@ TEST_F(DocumentConversion, CancellingBetweenPagesKeepsThePagesWritten) {
         }
     };
     EXPECT_THROW(converter_.convert(r), ConversionCancelledException);
-    EXPECT_EQ(filesIn(outputFolder()), (QStringList{"deck 1.png", "deck 2.png"}));
+    EXPECT_TRUE(filesIn(outputFolder()).isEmpty());
+}
+
+// Three pages in the page tree's count, two in its kids: the third page cannot be loaded.
+QByteArray pdfWhoseThirdPageIsMissing() {
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
+    };
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets) {
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    }
+    pdf +=
+        "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST_F(DocumentConversion, APageThatFailsLeavesNoEarlierPageBehind) {
+    DocumentOptions options;
+    options.dpi = 72;
+    const auto error = failureOf<ConversionException>(
+        converter_,
+        request(input("short.pdf", pdfWhoseThirdPageIsMissing()), "png", "short.png", options));
+    EXPECT_EQ(error.message(), "Page 3 could not be rendered.");
+    EXPECT_TRUE(filesIn(outputFolder()).isEmpty());
 }
 
 TEST_F(DocumentConversion, DamagedPdfFailsWithAReadableReason) {
