@@ -85,8 +85,16 @@ ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
         return _pdfToText(request);
     }
 
-    const QList<DocumentBlock> blocks = _readBlocks(request, in);
+    const DocumentContent content = _readContent(request, in);
     request.checkCancelled();
+    ConversionResult result = _writeBlocks(request, content.blocks);
+    result.warnings.append(_droppedContentNotes(content));
+    return result;
+}
+
+ConversionResult DocumentConverter::_writeBlocks(const ConversionRequest& request,
+                                                 const QList<DocumentBlock>& blocks) const {
+    const QString& out = request.outputFormatId;
     if (out == QLatin1StringView("pdf")) {
         return _blocksToPdf(request, blocks);
     }
@@ -103,30 +111,44 @@ ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
         QStringLiteral("Documents cannot be converted to %1.").arg(request.outputSpec().label));
 }
 
+QStringList DocumentConverter::_droppedContentNotes(const DocumentContent& content) {
+    QStringList notes;
+    if (content.picturesLeftOut == 1) {
+        notes.append(QStringLiteral("1 picture was left out: only text is converted."));
+    } else if (content.picturesLeftOut > 1) {
+        notes.append(QStringLiteral("%1 pictures were left out: only text is converted.")
+                         .arg(content.picturesLeftOut));
+    }
+    if (content.tablesFlattened) {
+        notes.append(QStringLiteral("Tables were flattened into plain paragraphs."));
+    }
+    return notes;
+}
+
 void DocumentConverter::_assertReadable(const QString& path) const {
     if (!QFileInfo(path).isFile()) {
         throw UnreadableInputException(QStringLiteral("The source file is no longer there."));
     }
 }
 
-QList<DocumentBlock> DocumentConverter::_readBlocks(const ConversionRequest& request,
-                                                    const QString& inputId) const {
+DocumentContent DocumentConverter::_readContent(const ConversionRequest& request,
+                                                const QString& inputId) const {
     request.report(std::nullopt);
     const QByteArray bytes = DocumentFiles::readAll(request.input.path);
     if (inputId == QLatin1StringView("docx")) {
-        return DocxReader::readParagraphs(bytes);
+        return {DocxReader::readParagraphs(bytes)};
     }
     if (inputId == QLatin1StringView("doc")) {
-        return DocumentBlocks::fromPlainText(LegacyDocReader::toText(bytes));
+        return {DocumentBlocks::fromPlainText(LegacyDocReader::toText(bytes))};
     }
     if (inputId == QLatin1StringView("rtf")) {
-        return DocumentBlocks::fromPlainText(RtfReader::toText(DocumentTextDecoder::decode(bytes)));
+        return RtfReader::read(bytes);
     }
     if (inputId == QLatin1StringView("md")) {
-        return DocumentBlocks::fromMarkdown(DocumentTextDecoder::decode(bytes));
+        return {DocumentBlocks::fromMarkdown(DocumentTextDecoder::decode(bytes))};
     }
     if (inputId == QLatin1StringView("txt")) {
-        return DocumentBlocks::fromPlainText(DocumentTextDecoder::decode(bytes));
+        return {DocumentBlocks::fromPlainText(DocumentTextDecoder::decode(bytes))};
     }
     const FormatSpec* spec = FormatRegistry::spec(inputId);
     throw UnreadableInputException(

@@ -6,6 +6,7 @@
 
 #include "services/conversion/converter.h"
 #include "services/document/document_block.h"
+#include "services/document/document_content.h"
 #include "services/pdf/pdf_writer.h"
 
 class OcrRoute;
@@ -28,8 +29,11 @@ public:
 
 private:
     void _assertReadable(const QString& path) const;
-    QList<DocumentBlock> _readBlocks(const ConversionRequest& request,
-                                     const QString& inputId) const;
+    DocumentContent _readContent(const ConversionRequest& request, const QString& inputId) const;
+    ConversionResult _writeBlocks(const ConversionRequest& request,
+                                  const QList<DocumentBlock>& blocks) const;
+    // One note for each kind of content the block model left out.
+    static QStringList _droppedContentNotes(const DocumentContent& content);
     ConversionResult _pdfToText(const ConversionRequest& request) const;
     ConversionResult _pdfToImages(const ConversionRequest& request) const;
     ConversionResult _pdfToSearchablePdf(const ConversionRequest& request) const;
