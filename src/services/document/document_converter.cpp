@@ -136,7 +136,7 @@ DocumentContent DocumentConverter::_readContent(const ConversionRequest& request
     request.report(std::nullopt);
     const QByteArray bytes = DocumentFiles::readAll(request.input.path);
     if (inputId == QLatin1StringView("docx")) {
-        return {DocxReader::readParagraphs(bytes)};
+        return DocxReader::read(bytes);
     }
     if (inputId == QLatin1StringView("doc")) {
         return {DocumentBlocks::fromPlainText(LegacyDocReader::toText(bytes))};

@@ -88,6 +88,11 @@ QString mark(int number, Style style) {
     return QString::number(number);
 }
 
+QString notePrefix(const QString& mark) {
+    return !mark.isEmpty() && mark.back().isLetterOrNumber() ? mark + QStringLiteral(". ")
+                                                             : mark + QLatin1Char(' ');
+}
+
 QString separator() {
     return QStringLiteral("\u2014\u2014\u2014");
 }

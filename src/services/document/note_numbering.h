@@ -16,6 +16,9 @@ Style styleNamed(QStringView name, Style fallback);
 // The mark of note `number` (1-based) in `style`: "3", "iii", "C", "‡" …
 QString mark(int number, Style style);
 
+// The start of a note's first paragraph: "1. " after a number or letter, "* " after a symbol.
+QString notePrefix(const QString& mark);
+
 // The paragraph that stands between the body and the notes moved behind it.
 QString separator();
 

@@ -189,7 +189,7 @@ public:
             if (note.referenceAt >= 0) {
                 references.emplace_back(note.referenceAt, mark);
             }
-            notes.append(mark + QStringLiteral(". ") + trimmed);
+            notes.append(NoteNumbering::notePrefix(mark) + trimmed);
         }
         // Marks go in from the back, so the earlier positions stay valid.
         std::sort(references.begin(), references.end(),

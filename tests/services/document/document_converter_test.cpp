@@ -191,6 +191,62 @@ INSTANTIATE_TEST_SUITE_P(
         TextRouteCase{"EmptyDocumentGivesAnEmptyText", "blank.txt", "\n \n", "md", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DroppedContentCase {
+    const char* name;
+    QString inputName;
+    QByteArray inputBytes;
+    QString outputId;
+    QStringList warnings;
+};
+
+void PrintTo(const DroppedContentCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class DroppedContentNotes : public DocumentConversion,
+                            public ::testing::WithParamInterface<DroppedContentCase> {};
+
+TEST_P(DroppedContentNotes, TellWhatWasLeftOut) {
+    const DroppedContentCase& c = GetParam();
+    const ConversionResult result =
+        converter_.convert(request(input(c.inputName, c.inputBytes), c.outputId));
+    EXPECT_EQ(result.warnings, c.warnings);
+}
+
+QByteArray docxWithPicturesAndATable(int pictures) {
+    QByteArray body = "<w:p><w:r><w:t>Holiday</w:t></w:r>";
+    for (int i = 0; i < pictures; ++i) {
+        body += "<w:r><w:drawing><pic:pic/></w:drawing></w:r>";
+    }
+    body += "</w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+    return zipArchive({{"word/document.xml", "<w:document xmlns:w=\"w\" xmlns:pic=\"p\"><w:body>" +
+                                                 body + "</w:body></w:document>"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DroppedContentNotes,
+    ::testing::Values(DroppedContentCase{"ThreePicturesAndATable",
+                                         "trip.docx",
+                                         docxWithPicturesAndATable(3),
+                                         "txt",
+                                         {"3 pictures were left out: only text is converted.",
+                                          "Tables were flattened into plain paragraphs."}},
+                      DroppedContentCase{"OnePicture",
+                                         "trip.rtf",
+                                         R"({\rtf1 Holiday{\*\shppict{\pict\pngblip 00}}})",
+                                         "md",
+                                         {"1 picture was left out: only text is converted."}},
+                      DroppedContentCase{
+                          "AfterTheTextOnlyNote",
+                          "trip.rtf",
+                          R"({\rtf1 Holiday{\pict 00}{\pict 00}\trowd a\cell\row})",
+                          "docx",
+                          {"Created as a text-only document: layout, images and tables are not "
+                           "reproduced.",
+                           "2 pictures were left out: only text is converted.",
+                           "Tables were flattened into plain paragraphs."}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DocumentConversion, ToDocxWarnsThatOnlyTextIsKept) {
     const QString path = input("letter.rtf", R"({\rtf1 {\b Bold} words\par\par Second})");
     const ConversionResult result = converter_.convert(request(path, "docx"));
