@@ -132,6 +132,74 @@ auto PdfToolsService::_withEngine(const CancelToken* token,
     }
 }
 
+PdfToolResult PdfToolsService::run(const PdfToolJob& job, const CancelToken& token,
+                                   const OutputNames& names, const RunObserver& observer) const {
+    const auto setLabel = [&observer](const QString& label) {
+        if (observer.onLabel) {
+            observer.onLabel(label);
+        }
+    };
+    switch (job.kind) {
+        case PdfToolKind::merge: {
+            setLabel(QStringLiteral("Merging %1 documents").arg(job.files.size()));
+            QStringList paths;
+            for (const FileInfo& file : job.files) {
+                paths.append(file.path);
+            }
+            // Fewer than two files: merge says why before any name is planned.
+            const QString outputPath =
+                paths.size() < 2 ? QString()
+                                 : names.suffixed(job.files.front(), QStringLiteral(" merged"));
+            return merge(token, paths, observer.onProgress, outputPath);
+        }
+        case PdfToolKind::split: {
+            if (job.files.size() != 1) {
+                throw ConversionException(QStringLiteral("Choose the one PDF you want to split."));
+            }
+            const FileInfo& file = job.files.front();
+            setLabel(QStringLiteral("Splitting %1").arg(file.name));
+            const auto pathFor = [&names, &file](const PdfSplitGroup& group, int) {
+                return names.numbered(file, group.label);
+            };
+            return split(token, file.path, observer.onProgress, pathFor, job.splitSpec);
+        }
+        case PdfToolKind::compress:
+            if (job.files.empty()) {
+                throw ConversionException(QStringLiteral("Choose one or more PDFs to compress."));
+            }
+            return _compressEach(job, token, names, observer);
+    }
+    return {};
+}
+
+PdfToolResult PdfToolsService::_compressEach(const PdfToolJob& job, const CancelToken& token,
+                                             const OutputNames& names,
+                                             const RunObserver& observer) const {
+    PdfToolResult combined;
+    const auto count = static_cast<int>(job.files.size());
+    for (int i = 1; i <= count; ++i) {
+        throwIfCancelled(token);
+        const FileInfo& file = job.files[static_cast<size_t>(i - 1)];
+        if (observer.onLabel) {
+            observer.onLabel(
+                count == 1
+                    ? QStringLiteral("Compressing %1").arg(file.name)
+                    : QStringLiteral("Compressing %1 (%2 of %3)").arg(file.name).arg(i).arg(count));
+        }
+        // One file reports its own progress; several report how many are done.
+        const PdfToolResult one = compress(token, file.path, job.compressionLevel,
+                                           count == 1 ? observer.onProgress : nullptr,
+                                           names.suffixed(file, QStringLiteral(" compressed")));
+        combined.outputPaths += one.outputPaths;
+        combined.warnings += one.warnings;
+        combined.outputBytes += one.outputBytes;
+        if (count >= 2) {
+            report(observer.onProgress, static_cast<double>(i) / count);
+        }
+    }
+    return combined;
+}
+
 PdfToolResult PdfToolsService::merge(const CancelToken& token, const QStringList& inputPaths,
                                      const ProgressCallback& onProgress,
                                      const QString& outputPath) const {
