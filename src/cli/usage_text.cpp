@@ -17,8 +17,8 @@ QString formatList() {
                                              : QStringLiteral("%1 (%2)").arg(
                                                    id, aliases.join(QStringLiteral(", "))));
         }
-        lines.append(QStringLiteral("  %1 %2").arg(name(kind), -9).arg(
-            formats.join(QStringLiteral(", "))));
+        lines.append(
+            QStringLiteral("  %1 %2").arg(name(kind), -9).arg(formats.join(QStringLiteral(", "))));
     }
     return lines.join(QLatin1Char('\n'));
 }

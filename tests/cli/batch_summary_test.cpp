@@ -13,14 +13,16 @@ TEST(BatchSummary, HeadlineNamesWhatHappenedToTheBatch) {
         int succeeded, failed, cancelled;
         const char* expected;
     } cases[] = {
-        {0, 0, 0, "Nothing was converted"},       {0, 0, 2, "Nothing was converted"},
-        {3, 0, 0, "All 3 converted"},             {0, 2, 0, "Conversion failed"},
-        {1, 0, 2, "1 converted, rest cancelled"}, {2, 1, 0, "2 converted, 1 failed"},
+        {0, 0, 0, "Nothing was converted"},
+        {0, 0, 2, "Nothing was converted"},
+        {3, 0, 0, "All 3 converted"},
+        {0, 2, 0, "Conversion failed"},
+        {1, 0, 2, "1 converted, rest cancelled"},
+        {2, 1, 0, "2 converted, 1 failed"},
         {2, 1, 1, "2 converted, 1 failed"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BatchSummary::headline(c.succeeded, c.failed, c.cancelled),
-                  QString(c.expected))
+        EXPECT_EQ(BatchSummary::headline(c.succeeded, c.failed, c.cancelled), QString(c.expected))
             << c.succeeded << " " << c.failed << " " << c.cancelled;
     }
 }
@@ -39,8 +41,8 @@ TEST(BatchSummary, PositionAndBarOfTheLiveLine) {
         int cells;
         const char* expected;
     } bars[] = {
-        {0.0, 10, "[----------]"}, {0.25, 4, "[#---]"},  {0.74, 4, "[##--]"},
-        {1.0, 4, "[####]"},        {1.5, 4, "[####]"},   {-1, 4, "[----]"},
+        {0.0, 10, "[----------]"},   {0.25, 4, "[#---]"}, {0.74, 4, "[##--]"},
+        {1.0, 4, "[####]"},          {1.5, 4, "[####]"},  {-1, 4, "[----]"},
         {std::nan(""), 4, "[----]"},
     };
     for (const auto& bar : bars) {

@@ -48,8 +48,9 @@ TEST(CliOutputStreams, StackTracesGoToTheLogAndToStandardErrorOnlyWhenAskedFor) 
     EXPECT_EQ(verbose.out, "Conversion failed\n");
     EXPECT_TRUE(verbose.err.startsWith("OCR could not open ")) << verbose.err.toStdString();
     EXPECT_TRUE(verbose.err.contains(frame)) << verbose.err.toStdString();
-    EXPECT_TRUE(verbose.err.endsWith("broken.pdf: This PDF could not be opened for recognition.\n"
-                                     "It may be damaged or password-protected.\n"))
+    EXPECT_TRUE(
+        verbose.err.endsWith("broken.pdf: This PDF could not be opened for recognition.\n"
+                             "It may be damaged or password-protected.\n"))
         << verbose.err.toStdString();
     // The log keeps both runs' entries.
     EXPECT_EQ(logContents().count("OCR could not open "), 2);

@@ -3,7 +3,6 @@
 // it with libvips), then asks for the limit, which may start this program again, and reports
 // what OpenMP took as its limit.
 #include <dlfcn.h>
-
 #include <vips/vips.h>
 
 #include <cstdio>

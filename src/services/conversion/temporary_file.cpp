@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -62,6 +61,5 @@ QString TemporaryFile::folderFor(const ConversionRequest& request) {
 
 QString TemporaryFile::pathFor(const ConversionRequest& request, const QString& prefix,
                                const QString& extension) {
-    return QDir(folderFor(request))
-        .filePath(prefix + uniqueStamp() + QLatin1Char('.') + extension);
+    return QDir(folderFor(request)).filePath(prefix + uniqueStamp() + QLatin1Char('.') + extension);
 }

@@ -36,8 +36,8 @@ Glyphs resolve(const QString& text, bool bold, Fonts& fonts) {
             glyph.bytes = QByteArray(1, char(*code));
         } else if (isControl(character)) {
             continue;
-        } else if (FontHandle fallback = isInBasicPlane(character) ? fonts.fallback(bold)
-                                                                   : nullptr) {
+        } else if (FontHandle fallback =
+                       isInBasicPlane(character) ? fonts.fallback(bold) : nullptr) {
             glyph.font = fallback;
             glyph.bytes = QString::fromUcs4(&character, 1).toUtf8();
         } else {

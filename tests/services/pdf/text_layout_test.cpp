@@ -18,9 +18,7 @@ public:
     explicit RoundFonts(bool withFallback = true) : withFallback_(withFallback) {}
 
     TextLayout::FontHandle standard(bool bold) override { return bold ? &bold_ : &regular_; }
-    TextLayout::FontHandle fallback(bool) override {
-        return withFallback_ ? &fallback_ : nullptr;
-    }
+    TextLayout::FontHandle fallback(bool) override { return withFallback_ ? &fallback_ : nullptr; }
     double advance(TextLayout::FontHandle font, const QByteArray& bytes) override {
         if (font == &fallback_) {
             return 1.0;
@@ -92,13 +90,14 @@ TEST_P(TextLayoutResolve, PicksTheFontAndBytesOfEachCharacter) {
 const ResolveCase resolveCases[] = {
     {"WinAnsiInTheStandardFont", "a\u00e9", true, {"regular:a", "regular:\\xe9"}},
     {"EuroSignHasAWinAnsiCode", "\u20ac", true, {"regular:\\x80"}},
-    {"TabsBecomeFourSpaces", "a\tb", true,
+    {"TabsBecomeFourSpaces",
+     "a\tb",
+     true,
      {"regular:a", "regular: ", "regular: ", "regular: ", "regular: ", "regular:b"}},
     {"CarriageReturnsAndControlsDrawNothing", "a\r\u0001b\u0085", true, {"regular:a", "regular:b"}},
     {"OtherScriptsUseTheFallbackInUtf8", "\u0416", true, {"fallback:\\xd0\\x96"}},
     {"WithoutTheFallbackOtherScriptsAreQuestionMarks", "\u0416", false, {"regular:?"}},
-    {"BeyondTheBasicPlaneIsAQuestionMark", QString::fromUcs4(U"\U0001F600"), true,
-     {"regular:?"}},
+    {"BeyondTheBasicPlaneIsAQuestionMark", QString::fromUcs4(U"\U0001F600"), true, {"regular:?"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextLayoutResolve, ::testing::ValuesIn(resolveCases),
