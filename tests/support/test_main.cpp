@@ -15,13 +15,14 @@
 namespace {
 
 // Every test process, and every program a test starts, gets a home of its own: settings,
-// history, documents and caches never touch the real user's files.
+// history, documents, caches and diagnostic logs never touch the real user's files.
 void useScratchHome(const QTemporaryDir& home) {
     const QByteArray root = QFile::encodeName(home.path());
     qputenv("HOME", root);
     qputenv("XDG_CONFIG_HOME", root + "/.config");
     qputenv("XDG_DATA_HOME", root + "/.local/share");
     qputenv("XDG_CACHE_HOME", root + "/.cache");
+    qputenv("XDG_STATE_HOME", root + "/.local/state");
     qunsetenv("APPDATA");
 }
 

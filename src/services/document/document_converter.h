@@ -24,7 +24,6 @@ public:
     explicit DocumentConverter(OcrRoute* ocr = nullptr);
 
     MediaKind kind() const override;
-    bool supports(const QString& outputFormatId) const override;
     ConversionResult convert(const ConversionRequest& request) override;
 
 private:
