@@ -175,6 +175,87 @@ void writeEncryptedCopy(const QString& source, const QString& path) {
     writer.write();
 }
 
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        throw std::runtime_error("could not write " + path.toStdString());
+    }
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("could not read " + path.toStdString());
+    }
+    return file.readAll();
+}
+
+QStringList tenPages() {
+    QStringList texts;
+    for (int page = 1; page <= 10; ++page) {
+        texts.append(QStringLiteral("Whole page %1").arg(page));
+    }
+    return texts;
+}
+
+}  // namespace
+
+void writeBadPdf(BadPdf kind, const QString& path) {
+    const QString whole = path + QStringLiteral(".whole.pdf");
+    switch (kind) {
+        case BadPdf::empty:
+            writeBytes(path, {});
+            return;
+        case BadPdf::pngRenamed:
+            vips::VImage::black(64, 48).pngsave(path.toUtf8().constData(),
+                                                vips::VImage::option()->set("strip", true));
+            return;
+        case BadPdf::truncatedHalf: {
+            writeTextPdf(whole, tenPages());
+            const QByteArray bytes = readBytes(whole);
+            writeBytes(path, bytes.left(bytes.size() / 2));
+            break;
+        }
+        case BadPdf::linearizedHalf: {
+            writeTextPdf(whole, tenPages());
+            {
+                auto document = openWithQpdf(whole);
+                QPDFWriter writer(*document, QFile::encodeName(path).constData());
+                writer.setLinearization(true);
+                writer.write();
+            }
+            const QByteArray bytes = readBytes(path);
+            writeBytes(path, bytes.left(bytes.size() / 2));
+            break;
+        }
+        case BadPdf::encrypted:
+            writeTextPdf(whole, {QStringLiteral("Secret page")});
+            writeEncryptedCopy(whole, path);
+            break;
+        case BadPdf::onlyPageMissing: {
+            writeTextPdf(whole, {QStringLiteral("Lost page")});
+            auto document = openWithQpdf(whole);
+            const QPDFObjGen page = document->getAllPages().front().getObjGen();
+            // The page tree keeps its reference; the object it names becomes nothing.
+            document->replaceObject(page, QPDFObjectHandle::newNull());
+            QPDFWriter writer(*document, QFile::encodeName(path).constData());
+            writer.write();
+            break;
+        }
+    }
+    QFile::remove(whole);
+}
+
+void writeShiftedCopy(const QString& source, const QString& path) {
+    QByteArray bytes = readBytes(source);
+    const qsizetype headerEnd = bytes.indexOf('\n') + 1;
+    bytes.insert(headerEnd, "% stray bytes a broken tool left behind\n");
+    writeBytes(path, bytes);
+}
+
 QString pageText(const QString& path, int page) {
     QProcess process;
     process.start(QStringLiteral("pdftotext"),

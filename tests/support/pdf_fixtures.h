@@ -39,6 +39,23 @@ QByteArray photoJpeg(int width, int height, int seed, int quality = 92);
 // A copy of `source` that opens only with the user password "secret".
 void writeEncryptedCopy(const QString& source, const QString& path);
 
+// Files under a .pdf name that nothing can be made from, each made the way users come by it.
+enum class BadPdf {
+    empty,            // 0 bytes: a copy or download that never started
+    pngRenamed,       // a picture saved under a .pdf name
+    truncatedHalf,    // the first half of a 10-page PDF, as a broken download leaves it
+    linearizedHalf,   // the same of a "fast web view" PDF: its first page's table survives
+    encrypted,        // opens only with the user password "secret"
+    onlyPageMissing,  // sound structure, but the page tree points at an object that is gone
+};
+
+// Writes the bad file of that kind to `path`.
+void writeBadPdf(BadPdf kind, const QString& path);
+
+// A copy of `source` with stray bytes after its header, so every offset its cross-reference
+// table gives is wrong: readers rebuild the table and find every object and page.
+void writeShiftedCopy(const QString& source, const QString& path);
+
 // The text of one page (1-based) as pdftotext reads it, trimmed.
 QString pageText(const QString& path, int page);
 

@@ -19,6 +19,7 @@
 #include "services/conversion/diagnostic_log.h"
 #include "services/document/document_files.h"
 #include "services/ocr/searchable_pdf.h"
+#include "services/pdf/pdf_input_health.h"
 #include "services/pdf/pdf_page_renderer.h"
 
 namespace {
@@ -204,6 +205,9 @@ QList<OcrService::PageSource> OcrService::_renderPdfPages(int pageLimit,
                                                           const ConversionRequest& request,
                                                           const QString& temporaryFolder) const {
     const QString& path = request.input.path;
+    // A damaged file would otherwise be recognised from whatever pages survive.
+    PdfInputHealth::require(path, QStringLiteral("This PDF could not be opened for recognition."),
+                            QStringLiteral("OCR"));
     PdfPageRenderer renderer;  // closes the document however this ends
     try {
         renderer.open(path);

@@ -524,40 +524,89 @@ TEST_F(PdfToolsServiceTest, CancelledCompressLeavesNoFile) {
 
 // ---- engine faults and page counts ----------------------------------------------------
 
-TEST_F(PdfToolsServiceTest, DamagedAndEncryptedFilesCannotBeProcessed) {
-    const PdfSplitSpec everyPage;
-    const QString folder = out_.path();
+// Files nothing can be made from: each tool refuses them with one plain sentence naming the
+// file (qpdf's own words stay in the diagnostic log) and writes nothing.
+struct BadInput {
+    const char* label;
+    PdfFixtures::BadPdf kind;
+    const char* file;
+    const char* hint;
+};
+
+constexpr BadInput badInputs[] = {
+    {"Empty", PdfFixtures::BadPdf::empty, "empty.pdf", "empty.pdf is not a readable PDF."},
+    {"PngRenamed", PdfFixtures::BadPdf::pngRenamed, "picture.pdf",
+     "picture.pdf is not a readable PDF."},
+    {"TruncatedHalf", PdfFixtures::BadPdf::truncatedHalf, "half.pdf",
+     "half.pdf is damaged; open it in a PDF viewer and save a new copy, then try again."},
+    {"LinearizedHalf", PdfFixtures::BadPdf::linearizedHalf, "web half.pdf",
+     "web half.pdf is damaged; open it in a PDF viewer and save a new copy, then try again."},
+    {"Encrypted", PdfFixtures::BadPdf::encrypted, "locked.pdf",
+     "locked.pdf is protected by a password; remove the password in a PDF viewer, then try "
+     "again."},
+    {"OnlyPageMissing", PdfFixtures::BadPdf::onlyPageMissing, "hollow.pdf",
+     "hollow.pdf is damaged; open it in a PDF viewer and save a new copy, then try again."},
+};
+
+class PdfBadInputTest : public PdfToolsServiceTest,
+                        public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(PdfBadInputTest, EveryToolRefusesItNamingTheFileAndWritesNothing) {
+    const BadInput& bad = GetParam();
+    const QString broken = out_.filePath(QStringLiteral("in/") + bad.file);
+    QDir().mkpath(out_.filePath("in"));
+    PdfFixtures::writeBadPdf(bad.kind, broken);
+    const QString folder = out_.filePath("out");
+    QDir().mkpath(folder);
     const auto anywhere = [folder](const PdfSplitGroup& group, int) {
         return folder + QStringLiteral("/part ") + group.label + QStringLiteral(".pdf");
     };
-    for (const QString& name : {QStringLiteral("damaged.pdf"), QStringLiteral("encrypted.pdf")}) {
-        SCOPED_TRACE(name.toStdString());
-        const QString broken = fixture(name);
-        const QList<std::function<void()>> operations = {
-            [&] {
-                service_.merge(token_, {fixture("alpha.pdf"), broken}, {}, output("m.pdf"));
-            },
-            [&] { service_.split(token_, broken, {}, anywhere, everyPage); },
-            [&] {
-                service_.compress(token_, broken, PdfCompressionLevel::ebook, {}, output("c.pdf"));
-            },
-        };
-        for (const auto& operation : operations) {
-            const auto failure = failureOf(operation);
-            EXPECT_EQ(failure->message(), "This PDF could not be processed.");
-            ASSERT_TRUE(failure->hint().has_value());
-            EXPECT_FALSE(failure->hint()->isEmpty());
-            EXPECT_TRUE(entries(out_.path()).isEmpty());
-        }
+    const QList<std::pair<const char*, std::function<void()>>> operations = {
+        {"merged second",
+         [&] {
+             service_.merge(token_, {fixture("alpha.pdf"), broken}, {}, folder + "/m.pdf");
+         }},
+        {"merged first",
+         [&] {
+             service_.merge(token_, {broken, fixture("alpha.pdf")}, {}, folder + "/m.pdf");
+         }},
+        {"split", [&] { service_.split(token_, broken, {}, anywhere, PdfSplitSpec{}); }},
+        {"compressed",
+         [&] {
+             service_.compress(token_, broken, PdfCompressionLevel::ebook, {}, folder + "/c.pdf");
+         }},
+    };
+    for (const auto& [what, operation] : operations) {
+        SCOPED_TRACE(what);
+        const auto failure = failureOf(operation);
+        EXPECT_EQ(failure->displayMessage(),
+                  QStringLiteral("This PDF could not be processed.\n") + bad.hint);
+        EXPECT_TRUE(entries(folder).isEmpty());
     }
+    EXPECT_EQ(service_.pageCount(broken), std::nullopt);
 }
 
-TEST_F(PdfToolsServiceTest, TheHintOfAnEncryptedFileIsQpdfsOwnWords) {
-    const auto failure = failureOf([&] {
-        service_.compress(token_, fixture("encrypted.pdf"), PdfCompressionLevel::ebook, {},
-                          output("c.pdf"));
-    });
-    EXPECT_EQ(failure->hint(), "invalid password");
+INSTANTIATE_TEST_SUITE_P(Files, PdfBadInputTest, ::testing::ValuesIn(badInputs),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST_F(PdfToolsServiceTest, AFileThatRecoversCompletelyIsProcessedWithANote) {
+    const QString shifted = out_.filePath("in/shifted report.pdf");
+    QDir().mkpath(out_.filePath("in"));
+    PdfFixtures::writeShiftedCopy(fixture("report.pdf"), shifted);
+    const QString note = "shifted report.pdf was slightly damaged and has been repaired.";
+    EXPECT_EQ(service_.pageCount(shifted), 10);
+
+    const PdfToolResult merged =
+        service_.merge(token_, {fixture("bravo.pdf"), shifted}, {}, output("merged.pdf"));
+    EXPECT_EQ(merged.warnings, QStringList({"Merged 2 documents into one file.", note}));
+    EXPECT_EQ(pageTexts(merged.primaryPath()), numbered("Bravo", 2) + numbered("Report", 10));
+
+    const PdfToolResult compressed = service_.compress(
+        token_, shifted, PdfCompressionLevel::lossless, {}, output("compressed.pdf"));
+    EXPECT_EQ(compressed.warnings.last(), note);
+    EXPECT_EQ(pageTexts(compressed.primaryPath()), numbered("Report", 10));
 }
 
 TEST_F(PdfToolsServiceTest, PageCountIsNoneForFilesThatCannotBeRead) {
