@@ -8,6 +8,7 @@
 #include <map>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -202,6 +203,94 @@ QStringList tenPages() {
 }
 
 }  // namespace
+
+void writeFormPdf(const QString& path, const QStringList& pageTexts, const QList<FormField>& fields,
+                  bool needAppearances) {
+    QPDF document;
+    document.emptyPDF();
+    QPDFObjectHandle helvetica = document.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/Helv", helvetica);
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", fonts);
+
+    std::vector<QPDFObjectHandle> pages;
+    for (const QString& text : pageTexts) {
+        QPDFObjectHandle page =
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents",
+                        QPDFObjectHandle::newStream(&document, "BT /Helv 18 Tf 72 740 Td (" +
+                                                                   text.toStdString() + ") Tj ET"));
+        page.replaceKey("/Annots", QPDFObjectHandle::newArray());
+        pages.push_back(document.makeIndirectObject(page));
+        QPDFPageDocumentHelper(document).addPage(QPDFPageObjectHelper(pages.back()), false);
+    }
+    QPDFObjectHandle fieldList = QPDFObjectHandle::newArray();
+    for (const FormField& field : fields) {
+        const std::string value = field.value.toStdString();
+        QPDFObjectHandle appearance = QPDFObjectHandle::newStream(
+            &document, "/Tx BMC q BT /Helv 12 Tf 0 g 2 6 Td (" + value + ") Tj ET Q EMC");
+        QPDFObjectHandle form = appearance.getDict();
+        form.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        form.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        form.replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 240 20]"));
+        form.replaceKey("/Resources", resources);
+        QPDFObjectHandle widget = document.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Annot /Subtype /Widget /FT /Tx /F 4 /Rect [72 680 312 700] "
+            "/DA (/Helv 12 Tf 0 g) >>"));
+        widget.replaceKey("/T", QPDFObjectHandle::newUnicodeString(field.name.toStdString()));
+        widget.replaceKey("/V", QPDFObjectHandle::newUnicodeString(value));
+        QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+        states.replaceKey("/N", appearance);
+        widget.replaceKey("/AP", states);
+        QPDFObjectHandle page = pages.at(static_cast<size_t>(field.page));
+        widget.replaceKey("/P", page);
+        page.getKey("/Annots").appendItem(widget);
+        fieldList.appendItem(widget);
+    }
+    QPDFObjectHandle defaults = QPDFObjectHandle::newDictionary();
+    defaults.replaceKey("/Font", fonts);
+    QPDFObjectHandle acroForm = QPDFObjectHandle::newDictionary();
+    acroForm.replaceKey("/Fields", fieldList);
+    acroForm.replaceKey("/DR", defaults);
+    acroForm.replaceKey("/DA", QPDFObjectHandle::newString("/Helv 0 Tf 0 g"));
+    if (needAppearances) {
+        acroForm.replaceKey("/NeedAppearances", QPDFObjectHandle::newBool(true));
+    }
+    document.getRoot().replaceKey("/AcroForm", document.makeIndirectObject(acroForm));
+    QPDFWriter writer(document, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+QStringList formFields(const QString& path) {
+    auto document = openWithQpdf(path);
+    QPDFAcroFormDocumentHelper form(*document);
+    QStringList fields;
+    for (QPDFFormFieldObjectHelper& field : form.getFormFields()) {
+        fields.append(QString::fromStdString(field.getFullyQualifiedName()) + "=" +
+                      QString::fromStdString(field.getValueAsString()));
+    }
+    if (form.getNeedAppearances()) {
+        fields.append(QStringLiteral("NeedAppearances"));
+    }
+    return fields;
+}
+
+QString pdfInfo(const QString& path, const QString& key) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    if (!process.waitForFinished(30000)) {
+        return QStringLiteral("<pdfinfo failed>");
+    }
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(key + QLatin1Char(':'))) {
+            return line.mid(key.size() + 1).trimmed();
+        }
+    }
+    return {};
+}
 
 void writeBadPdf(BadPdf kind, const QString& path) {
     const QString whole = path + QStringLiteral(".whole.pdf");

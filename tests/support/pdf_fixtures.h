@@ -36,6 +36,25 @@ void writePhotoPdf(const QString& path, const QList<PhotoPage>& pages, int jpegP
 QByteArray photoSamples(int width, int height, int seed);
 QByteArray photoJpeg(int width, int height, int seed, int quality = 92);
 
+struct FormField {
+    int page = 0;  // 0-based
+    QString name;
+    QString value;
+};
+
+// Pages "{text}" with filled text fields, each with its appearance drawn, laid out as form
+// designers write them: widget and field in one object, listed in the catalog's AcroForm with
+// Helvetica as its default resource.
+void writeFormPdf(const QString& path, const QStringList& pageTexts, const QList<FormField>& fields,
+                  bool needAppearances = false);
+
+// Every field with a value as "{full name}={value}" in the form's order, then "NeedAppearances"
+// when the form asks viewers to draw appearances.
+QStringList formFields(const QString& path);
+
+// The value of one line of pdfinfo's report, such as "Form" → "AcroForm".
+QString pdfInfo(const QString& path, const QString& key);
+
 // A copy of `source` that opens only with the user password "secret".
 void writeEncryptedCopy(const QString& source, const QString& path);
 

@@ -1,8 +1,9 @@
 #include "services/pdf/pdf_input_health.h"
 
+#include <qpdf/Constants.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <qpdf/Constants.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <vector>

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <memory>
-
 #include <qpdf/QPDF.hh>
 
 // Tells, before anything is made from a PDF, whether the file can be trusted: intact, repaired

@@ -16,6 +16,7 @@
 #include "services/conversion/staged_output.h"
 #include "services/pdf/pdf_input_health.h"
 #include "services/pdf_tools/pdf_file_writer.h"
+#include "services/pdf_tools/pdf_form_carrier.h"
 #include "services/pdf_tools/pdf_image_reencoder.h"
 #include "services/pdf_tools/pdf_image_use_scanner.h"
 #include "services/pdf_tools/pdf_link_mender.h"
@@ -63,10 +64,10 @@ bool pagesShareResources(QPDF& document) {
     return false;
 }
 
-// Appends `pages` of `source` to `target`, checking the token between pages, and points the
-// links among them at the copies. The copies let bookmarks follow.
+// Appends `pages` of `source` to `target`, checking the token between pages, with their form
+// fields, and points the links among them at the copies. The copies let bookmarks follow.
 PdfPageCopies appendPages(QPDF& target, QPDF& source, const std::vector<QPDFObjectHandle>& pages,
-                          const CancelToken& token) {
+                          PdfFormCarrier& forms, const CancelToken& token) {
     QPDFPageDocumentHelper targetPages(target);
     PdfPageCopies copies;
     std::vector<QPDFObjectHandle> copied;
@@ -77,6 +78,8 @@ PdfPageCopies appendPages(QPDF& target, QPDF& source, const std::vector<QPDFObje
         copied.push_back(target.getAllPages().back());
         copies.add(page, copied.back());
     }
+    // Before the links are mended: carrying the form gives each copy its own annotations.
+    forms.carry(source, pages, copied);
     const PdfLinkMender links(source, copies);
     for (size_t i = 0; i < pages.size(); ++i) {
         links.mend(pages[i], copied[i]);
@@ -221,12 +224,13 @@ PdfToolResult PdfToolsService::merge(const CancelToken& token, const QStringList
             std::unique_ptr<QPDF> merged = _openInput(inputPaths.first(), repairs);
             // Pages are copied lazily: every source must stay open until the file is written.
             std::vector<std::unique_ptr<QPDF>> sources;
+            PdfFormCarrier forms(*merged);
             for (qsizetype i = 1; i < count; ++i) {
                 throwIfCancelled(token);
                 sources.push_back(_openInput(inputPaths[i], repairs));
                 QPDF& source = *sources.back();
                 const PdfPageCopies pageCopies =
-                    appendPages(*merged, source, source.getAllPages(), token);
+                    appendPages(*merged, source, source.getAllPages(), forms, token);
                 PdfOutlineMerger(*merged, source, pageCopies).appendOutlines();
                 report(onProgress, static_cast<double>(i) / static_cast<double>(count));
             }
@@ -295,7 +299,8 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
                     partPages.push_back(pages[static_cast<size_t>(index)]);
                 }
                 // Links to pages of the same part keep working; others lose their target.
-                appendPages(part, *source, partPages, token);
+                PdfFormCarrier forms(part);
+                appendPages(part, *source, partPages, forms, token);
                 if (info.isDictionary() && info.isIndirect()) {
                     part.getTrailer().replaceKey("/Info", part.copyForeignObject(info));
                 }

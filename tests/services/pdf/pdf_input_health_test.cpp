@@ -40,12 +40,9 @@ TEST(PdfInputHealth, RefusesFilesThatLostPagesOrAreNoPdf) {
         BadPdf kind;
         Verdict verdict;
     } cases[] = {
-        {BadPdf::empty, Verdict::notPdf},
-        {BadPdf::pngRenamed, Verdict::notPdf},
-        {BadPdf::truncatedHalf, Verdict::damaged},
-        {BadPdf::linearizedHalf, Verdict::damaged},
-        {BadPdf::encrypted, Verdict::encrypted},
-        {BadPdf::onlyPageMissing, Verdict::damaged},
+        {BadPdf::empty, Verdict::notPdf},          {BadPdf::pngRenamed, Verdict::notPdf},
+        {BadPdf::truncatedHalf, Verdict::damaged}, {BadPdf::linearizedHalf, Verdict::damaged},
+        {BadPdf::encrypted, Verdict::encrypted},   {BadPdf::onlyPageMissing, Verdict::damaged},
     };
     const TempFolder folder;
     for (const auto& c : cases) {

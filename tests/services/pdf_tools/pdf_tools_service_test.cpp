@@ -240,6 +240,54 @@ TEST_F(PdfToolsServiceTest, CancellingBetweenInputsLeavesNoFile) {
     EXPECT_TRUE(entries(out_.path()).isEmpty());
 }
 
+// ---- forms ----------------------------------------------------------------------------
+
+TEST_F(PdfToolsServiceTest, MergeCarriesTheFilledFormsOfEveryInput) {
+    // Two fills of one form: the later one's clashing field is renamed, nothing is lost.
+    PdfFixtures::writeFormPdf(output("ada.pdf"), {"Ada form"}, {{0, "name", "Ada Lovelace"}});
+    PdfFixtures::writeFormPdf(output("grace.pdf"), {"Grace form"},
+                              {{0, "name", "Grace Hopper"}, {0, "city", "Arlington"}}, true);
+    const PdfToolResult result =
+        service_.merge(token_, {output("ada.pdf"), fixture("alpha.pdf"), output("grace.pdf")}, {},
+                       output("merged.pdf"));
+    EXPECT_EQ(PdfFixtures::formFields(result.primaryPath()),
+              QStringList({"name=Ada Lovelace", "name+1=Grace Hopper", "city=Arlington",
+                           "NeedAppearances"}));
+    EXPECT_EQ(PdfFixtures::pdfInfo(result.primaryPath(), "Form"), "AcroForm");
+    EXPECT_EQ(pageTexts(result.primaryPath()),
+              QStringList({"Ada form\nAda Lovelace"}) + numbered("Alpha", 3) +
+                  QStringList({"Grace form\nGrace Hopper\nArlington"}));
+
+    // A form that comes second into a document without one.
+    const PdfToolResult second =
+        service_.merge(token_, {fixture("bravo.pdf"), output("ada.pdf")}, {}, output("second.pdf"));
+    EXPECT_EQ(PdfFixtures::formFields(second.primaryPath()), QStringList({"name=Ada Lovelace"}));
+    EXPECT_EQ(PdfFixtures::pdfInfo(second.primaryPath(), "Form"), "AcroForm");
+    EXPECT_EQ(PdfFixtures::pageText(second.primaryPath(), 3), "Ada form\nAda Lovelace");
+}
+
+TEST_F(PdfToolsServiceTest, EachSplitPartCarriesTheFieldsOfItsOwnPages) {
+    PdfFixtures::writeFormPdf(output("form.pdf"), {"Applicant", "Notes", "Address"},
+                              {{0, "name", "Ada Lovelace"}, {2, "city", "London"}});
+    const QString folder = out_.filePath("parts");
+    const PdfToolResult result = service_.split(
+        token_, output("form.pdf"), {},
+        [folder](const PdfSplitGroup& group, int) {
+            return folder + QStringLiteral("/form ") + group.label + QStringLiteral(".pdf");
+        },
+        PdfSplitSpec{});
+    ASSERT_EQ(result.outputPaths.size(), 3);
+    const QList<QStringList> fields = {{"name=Ada Lovelace"}, {}, {"city=London"}};
+    const QStringList forms = {"AcroForm", "none", "AcroForm"};
+    const QStringList texts = {"Applicant\nAda Lovelace", "Notes", "Address\nLondon"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(PdfFixtures::formFields(result.outputPaths[i]), fields[i]);
+        EXPECT_EQ(PdfFixtures::pdfInfo(result.outputPaths[i], "Form"), forms[i]);
+        EXPECT_EQ(PdfFixtures::pageText(result.outputPaths[i], 1), texts[i]);
+    }
+}
+
 // ---- split ----------------------------------------------------------------------------
 
 struct SplitCase {
