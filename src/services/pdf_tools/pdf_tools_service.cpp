@@ -262,6 +262,7 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
     qint64 totalBytes = 0;
     int pageCount = 0;
     int groupCount = 0;
+    int pagesHeld = 0;  // summed over the parts, so a page in two parts counts twice
     QStringList repairs;
     _withEngine(
         &token, {inputPath}, [&produced] { _deleteAll(produced); },
@@ -271,6 +272,9 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
             pageCount = static_cast<int>(pages.size());
             const QList<PdfSplitGroup> groups = spec.groupsFor(pageCount);
             groupCount = static_cast<int>(groups.size());
+            for (const PdfSplitGroup& group : groups) {
+                pagesHeld += static_cast<int>(group.pages.size());
+            }
             if (groups.isEmpty()) {
                 throw ConversionException(
                     QStringLiteral("No pages matched \"%1\".").arg(spec.ranges),
@@ -300,7 +304,11 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
                 }
                 // Links to pages of the same part keep working; others lose their target.
                 PdfFormCarrier forms(part);
-                appendPages(part, *source, partPages, forms, token);
+                const PdfPageCopies pageCopies =
+                    appendPages(part, *source, partPages, forms, token);
+                PdfOutlineMerger(part, *source, pageCopies,
+                                 PdfOutlineMerger::Selection::onlyCopiedPages)
+                    .appendOutlines();
                 if (info.isDictionary() && info.isIndirect()) {
                     part.getTrailer().replaceKey("/Info", part.copyForeignObject(info));
                 }
@@ -315,10 +323,11 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
             }
             return true;
         });
+    // Every part holds one page exactly when the parts hold as many pages as there are parts.
     const QString note =
-        groupCount == pageCount
+        groupCount == pageCount && pagesHeld == groupCount
             ? QStringLiteral("Produced %1 single-page files.").arg(pageCount)
-            : QStringLiteral("Produced %1 files covering %2 pages.").arg(groupCount).arg(pageCount);
+            : QStringLiteral("Produced %1 files covering %2 pages.").arg(groupCount).arg(pagesHeld);
     return {produced, totalBytes, QStringList{note} + repairs};
 }
 

@@ -355,31 +355,92 @@ QStringList everyPageFiles() {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PdfSplitTest,
-    ::testing::Values(SplitCase{"EveryPage",
-                                PdfSplitSpec{},
-                                everyPageFiles(),
-                                {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-                                numbered("Report", 10),
-                                "Produced 10 single-page files."},
-                      SplitCase{"ChunksOfFour",
-                                {.mode = PdfSplitMode::chunk, .chunkSize = 4},
-                                {"report 1-4.pdf", "report 5-8.pdf", "report 9-10.pdf"},
-                                {4, 4, 2},
-                                {"Report page 1", "Report page 5", "Report page 9"},
-                                "Produced 3 files covering 10 pages."},
-                      SplitCase{"Ranges",
-                                {.mode = PdfSplitMode::ranges, .ranges = "1-3, 8-"},
-                                {"report 1-3.pdf", "report 8-10.pdf"},
-                                {3, 3},
-                                {"Report page 1", "Report page 8"},
-                                "Produced 2 files covering 10 pages."},
-                      SplitCase{"RepeatedRangeGetsAFreeName",
-                                {.mode = PdfSplitMode::ranges, .ranges = "2, 2"},
-                                {"report 2.pdf", "report 2 (1).pdf"},
-                                {1, 1},
-                                {"Report page 2", "Report page 2"},
-                                "Produced 2 files covering 10 pages."}),
+    ::testing::Values(
+        SplitCase{"EveryPage",
+                  PdfSplitSpec{},
+                  everyPageFiles(),
+                  {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                  numbered("Report", 10),
+                  "Produced 10 single-page files."},
+        SplitCase{"ChunksOfFour",
+                  {.mode = PdfSplitMode::chunk, .chunkSize = 4},
+                  {"report 1-4.pdf", "report 5-8.pdf", "report 9-10.pdf"},
+                  {4, 4, 2},
+                  {"Report page 1", "Report page 5", "Report page 9"},
+                  "Produced 3 files covering 10 pages."},
+        SplitCase{"Ranges",
+                  {.mode = PdfSplitMode::ranges, .ranges = "1-3, 8-"},
+                  {"report 1-3.pdf", "report 8-10.pdf"},
+                  {3, 3},
+                  {"Report page 1", "Report page 8"},
+                  "Produced 2 files covering 6 pages."},
+        SplitCase{"RepeatedRangeGetsAFreeName",
+                  {.mode = PdfSplitMode::ranges, .ranges = "2, 2"},
+                  {"report 2.pdf", "report 2 (1).pdf"},
+                  {1, 1},
+                  {"Report page 2", "Report page 2"},
+                  "Produced 2 files covering 2 pages."},
+        // As many parts as pages, but not one page each.
+        SplitCase{
+            "AsManyPartsAsPages",
+            {.mode = PdfSplitMode::ranges, .ranges = "1-2, 3, 4, 5, 6, 7, 8, 9, 10, 10"},
+            {"report 1-2.pdf", "report 3.pdf", "report 4.pdf", "report 5.pdf", "report 6.pdf",
+             "report 7.pdf", "report 8.pdf", "report 9.pdf", "report 10.pdf", "report 10 (1).pdf"},
+            {2, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+            {"Report page 1", "Report page 3", "Report page 4", "Report page 5", "Report page 6",
+             "Report page 7", "Report page 8", "Report page 9", "Report page 10", "Report page 10"},
+            "Produced 10 files covering 11 pages."}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST_F(PdfSplitTest, EachPartKeepsExactlyTheBookmarksThatPointIntoIt) {
+    const QString book = output("book.pdf");
+    QStringList texts;
+    for (int page = 1; page <= 10; ++page) {
+        texts.append(QStringLiteral("Book page %1").arg(page));
+    }
+    PdfFixtures::writeTextPdf(
+        book, texts,
+        {{"Part I",
+          0,
+          {{"Chapter 1", 1, {{"Section 1.1", 2, {}}, {"Section 1.2", 3, {}}}},
+           {"Chapter 2", 4, {}}}},
+         {"Part II", 5, {{"Chapter 3", 6, {{"Section 3.1", 7, {}}}}, {"Chapter 4", 8, {}}}},
+         {"Index", 9, {}}});
+    const QString folder = out_.filePath("parts");
+    const PdfToolResult result = service_.split(
+        token_, book, {},
+        [folder](const PdfSplitGroup& group, int) {
+            return folder + QStringLiteral("/book ") + group.label + QStringLiteral(".pdf");
+        },
+        {.mode = PdfSplitMode::ranges, .ranges = "1-3, 4-7, 8-, 6"});
+    ASSERT_EQ(result.outputPaths.size(), 4);
+    // "{depth}:{title}->{page in the part}"; a bookmark whose parent stayed behind moves up.
+    EXPECT_EQ(PdfFixtures::bookmarks(result.outputPaths[0]),
+              QStringList({"0:Part I->0", "1:Chapter 1->1", "2:Section 1.1->2"}));
+    EXPECT_EQ(
+        PdfFixtures::bookmarks(result.outputPaths[1]),
+        QStringList({"0:Section 1.2->0", "0:Chapter 2->1", "0:Part II->2", "1:Chapter 3->3"}));
+    EXPECT_EQ(PdfFixtures::bookmarks(result.outputPaths[2]),
+              QStringList({"0:Section 3.1->0", "0:Chapter 4->1", "0:Index->2"}));
+    EXPECT_EQ(PdfFixtures::bookmarks(result.outputPaths[3]), QStringList({"0:Part II->0"}));
+    // The bookmark opens the page it names: the part's second page is the book's page 5.
+    EXPECT_EQ(PdfFixtures::pageText(result.outputPaths[1], 2), "Book page 5");
+}
+
+TEST_F(PdfSplitTest, APartNoBookmarkPointsIntoHasNoOutline) {
+    const QString folder = out_.filePath("parts");
+    const PdfToolResult result = service_.split(
+        token_, fixture("bravo.pdf"), {},
+        [folder](const PdfSplitGroup& group, int) {
+            return folder + QStringLiteral("/bravo ") + group.label + QStringLiteral(".pdf");
+        },
+        PdfSplitSpec{});
+    ASSERT_EQ(result.outputPaths.size(), 2);
+    QPDF first;
+    first.processFile(QFile::encodeName(result.outputPaths[0]).constData());
+    EXPECT_FALSE(first.getRoot().hasKey("/Outlines"));
+    EXPECT_EQ(PdfFixtures::bookmarks(result.outputPaths[1]), QStringList({"0:Bravo only->0"}));
+}
 
 TEST_F(PdfSplitTest, LinksWithinAPartKeepTheirTargets) {
     const QString folder = out_.path();
