@@ -90,4 +90,66 @@ TEST(CliPdfTools, FailuresAndMistakes) {
     }
 }
 
+// Files nothing can be made from, through every command that reads a PDF: each fails with exit
+// code 1 and one plain sentence naming the file, writes nothing, and shows none of qpdf's words.
+TEST(CliPdfTools, BadInputsAreRefusedInPlainWords) {
+    using PdfFixtures::BadPdf;
+    const struct {
+        BadPdf kind;
+        const char* file;
+        const char* hint;
+    } inputs[] = {
+        {BadPdf::empty, "empty.pdf", "empty.pdf is not a readable PDF."},
+        {BadPdf::pngRenamed, "picture.pdf", "picture.pdf is not a readable PDF."},
+        {BadPdf::truncatedHalf, "half.pdf",
+         "half.pdf is damaged; open it in a PDF viewer and save a new copy, then try again."},
+        {BadPdf::linearizedHalf, "web.pdf",
+         "web.pdf is damaged; open it in a PDF viewer and save a new copy, then try again."},
+        {BadPdf::encrypted, "locked.pdf",
+         "locked.pdf is protected by a password; remove the password in a PDF viewer, then try "
+         "again."},
+        {BadPdf::onlyPageMissing, "hollow.pdf",
+         "hollow.pdf is damaged; open it in a PDF viewer and save a new copy, then try again."},
+    };
+    // What qpdf says about such files; none of it belongs on the user's screen.
+    const QStringList qpdfWords = {"trailer",     "xref", "startxref", "invalid password",
+                                   "reconstruct", "qpdf", "offset"};
+    TempFolder folder;
+    pdfWithPages(folder, "good.pdf", 2);
+    for (const auto& input : inputs) {
+        PdfFixtures::writeBadPdf(input.kind, folder.filePath(input.file));
+        const QString file = QString::fromUtf8(input.file);
+        const struct {
+            QStringList arguments;
+            QString failure;  // the line naming what failed, before the hint
+        } commands[] = {
+            {{"merge", "good.pdf", file}, "2 PDFs: This PDF could not be processed."},
+            {{"split", file}, file + ": This PDF could not be processed."},
+            {{"compress", file}, file + ": This PDF could not be processed."},
+            {{"--to", "txt", file}, file + ": This PDF could not be opened."},
+            {{"--to", "pdfocr", file}, file + ": This PDF could not be opened for recognition."},
+        };
+        for (const auto& command : commands) {
+            const QString out = folder.makeFolder("out");
+            const CliRun run =
+                runCli(command.arguments + QStringList{"--output-dir", "out"}, folder.path());
+            const std::string what = command.arguments.join(' ').toStdString();
+            EXPECT_EQ(run.exitCode, 1) << what;
+            EXPECT_TRUE(run.err.contains(command.failure + "\n" + input.hint + "\n"))
+                << what << "\n"
+                << run.err.toStdString();
+            for (const QString& words : qpdfWords) {
+                EXPECT_FALSE(run.err.contains(words, Qt::CaseInsensitive))
+                    << what << ": " << words.toStdString();
+            }
+            EXPECT_FALSE(run.out.contains(QStringLiteral("→"))) << what;
+            EXPECT_TRUE(QDir(out)
+                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                            .isEmpty())
+                << what;
+            QDir(out).removeRecursively();
+        }
+    }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "services/document/pdf_text_extractor.h"
 #include "services/document/rtf_reader.h"
 #include "services/ocr/ocr_route.h"
+#include "services/pdf/pdf_input_health.h"
 #include "services/pdf/pdf_page_renderer.h"
 #include "utils/conversion_exception.h"
 
@@ -65,11 +66,14 @@ ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
     const QString& out = request.outputFormatId;
 
     if (in == QLatin1StringView("pdf")) {
+        if (out == QLatin1StringView("pdfocr")) {
+            return _pdfToSearchablePdf(request);  // recognition checks the file itself
+        }
+        // A damaged file would otherwise give the text or pictures of whatever pages survive.
+        PdfInputHealth::require(request.input.path, QStringLiteral("This PDF could not be opened."),
+                                QStringLiteral("Document conversion"));
         if (out == QLatin1StringView("jpg") || out == QLatin1StringView("png")) {
             return _pdfToImages(request);
-        }
-        if (out == QLatin1StringView("pdfocr")) {
-            return _pdfToSearchablePdf(request);
         }
         return _pdfToText(request);
     }

@@ -17,6 +17,7 @@
 #include "services/conversion/diagnostic_log.h"
 #include "services/conversion/finished_output.h"
 #include "services/ocr/searchable_pdf.h"
+#include "services/pdf/pdf_input_health.h"
 #include "services/pdf/pdf_page_renderer.h"
 
 namespace {
@@ -170,6 +171,9 @@ QList<OcrService::PageSource> OcrService::_renderPdfPages(int pageLimit,
                                                           std::vector<TemporaryFile>& renderedPages,
                                                           const ConversionRequest& request) const {
     const QString& path = request.input.path;
+    // A damaged file would otherwise be recognised from whatever pages survive.
+    PdfInputHealth::require(path, QStringLiteral("This PDF could not be opened for recognition."),
+                            QStringLiteral("OCR"));
     PdfPageRenderer renderer;  // closes the document however this ends
     try {
         renderer.open(path);

@@ -92,13 +92,18 @@ private:
     // exception family (running `cleanupOnFailure` first) and raises a cancellation that
     // arrived while it ran.
     template <typename Operation>
-    static auto _withEngine(const CancelToken* token, const std::function<void()>& cleanupOnFailure,
-                            Operation&& operation) -> decltype(operation());
+    static auto _withEngine(const CancelToken* token, const QStringList& inputs,
+                            const std::function<void()>& cleanupOnFailure, Operation&& operation)
+        -> decltype(operation());
 
-    static std::unique_ptr<QPDF> _open(const QString& path);
+    // Opens an input whose health allows it; a repaired one adds its note to `repairs`.
+    // Raises "This PDF could not be processed." with a plain hint naming a refused file.
+    static std::unique_ptr<QPDF> _openInput(const QString& path, QStringList& repairs);
     static void _assertReadable(const QStringList& paths);
     static void _ensureParent(const QString& path);
     static qint64 _sizeOf(const QString& path);
     static void _deleteAll(const QStringList& paths);
-    static ConversionException _describe(const QPDFExc& error);
+    // An engine fault met while processing `inputs`: qpdf's words go to the diagnostic log, the
+    // user reads which file is damaged when that can be told.
+    static ConversionException _describe(const QPDFExc& error, const QStringList& inputs);
 };
