@@ -18,6 +18,7 @@
 #include "services/document/page_range.h"
 #include "services/document/pdf_text_extractor.h"
 #include "services/document/rtf_reader.h"
+#include "services/document/word_file_kind.h"
 #include "services/ocr/ocr_route.h"
 #include "services/pdf/pdf_page_renderer.h"
 #include "utils/conversion_exception.h"
@@ -135,13 +136,14 @@ DocumentContent DocumentConverter::_readContent(const ConversionRequest& request
                                                 const QString& inputId) const {
     request.report(std::nullopt);
     const QByteArray bytes = DocumentFiles::readAll(request.input.path);
-    if (inputId == QLatin1StringView("docx")) {
+    const QString kind = WordFileKind::of(bytes, inputId);
+    if (kind == QLatin1StringView("docx")) {
         return DocxReader::read(bytes);
     }
-    if (inputId == QLatin1StringView("doc")) {
-        return {DocumentBlocks::fromPlainText(LegacyDocReader::toText(bytes))};
+    if (kind == QLatin1StringView("doc")) {
+        return LegacyDocReader::read(bytes);
     }
-    if (inputId == QLatin1StringView("rtf")) {
+    if (kind == QLatin1StringView("rtf")) {
         return RtfReader::read(bytes);
     }
     if (inputId == QLatin1StringView("md")) {

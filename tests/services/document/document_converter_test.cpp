@@ -13,6 +13,7 @@
 #include "services/ocr/ocr_route.h"
 #include "services/pdf/pdf_writer.h"
 #include "support/document_test_support.h"
+#include "support/legacy_doc_fixture.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
@@ -142,13 +143,11 @@ TEST_P(TextRoutes, WritesTheExpectedText) {
     EXPECT_EQ(progress_.last(), std::optional<double>(1.0));
 }
 
-QByteArray utf16le(const QString& text) {
-    QByteArray out;
-    for (const QChar c : text) {
-        out.append(char(c.unicode() & 0xFF));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
+QByteArray wordDocument() {
+    LegacyDocFixture::Document document;
+    document.pieces = {{"Old report\rThis paragraph comes from an old Word file.\r", true}};
+    document.paragraphs = {{1}};
+    return LegacyDocFixture::write(document);
 }
 
 QByteArray simpleDocx() {
@@ -183,11 +182,12 @@ INSTANTIATE_TEST_SUITE_P(
             "md",
             "Dear caf\xC3\xA9,\n\nThanks\xE2\x80\x94"
             "bye"},
-        TextRouteCase{"LegacyDocToText", "old.doc",
-                      QByteArray(16, '\0') +
-                          utf16le("This paragraph comes from an old Word file.") +
-                          QByteArray(16, '\0'),
-                      "txt", "This paragraph comes from an old Word file."},
+        TextRouteCase{"LegacyDocToMarkdown", "old.doc", wordDocument(), "md",
+                      "# Old report\n\nThis paragraph comes from an old Word file."},
+        TextRouteCase{"RtfNamedDoc", "saved-as.doc", R"({\rtf1\ansi Really RTF\par})", "txt",
+                      "Really RTF"},
+        TextRouteCase{"DocNamedRtf", "saved-as.rtf", wordDocument(), "txt",
+                      "Old report\n\nThis paragraph comes from an old Word file."},
         TextRouteCase{"EmptyDocumentGivesAnEmptyText", "blank.txt", "\n \n", "md", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
