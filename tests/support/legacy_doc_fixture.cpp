@@ -71,12 +71,12 @@ QByteArray styleSheet() {
     QByteArray out;
     append16(out, 18);  // the size of the header that follows
     append16(out, quint16(styles.size()));
-    append16(out, 10);      // cbSTDBaseInFile
-    append16(out, 1);       // fStdStylenamesWritten
-    append16(out, 0x5B);    // stiMaxWhenSaved
-    append16(out, 15);      // istdMaxFixedWhenSaved
-    append16(out, 0);       // nVerBuiltInNamesWhenSaved
-    append16(out, 0);       // rgftcStandardChpStsh: three font indexes
+    append16(out, 10);    // cbSTDBaseInFile
+    append16(out, 1);     // fStdStylenamesWritten
+    append16(out, 0x5B);  // stiMaxWhenSaved
+    append16(out, 15);    // istdMaxFixedWhenSaved
+    append16(out, 0);     // nVerBuiltInNamesWhenSaved
+    append16(out, 0);     // rgftcStandardChpStsh: three font indexes
     append16(out, 0);
     append16(out, 0);
     for (qsizetype istd = 0; istd < styles.size(); ++istd) {
@@ -234,9 +234,9 @@ QByteArray write(const Document& document) {
         padTo(wordDocument, 512);
         paragraphPageNumbers.push_back(quint32(wordDocument.size() / 512));
         paragraphPageFcs.push_back(runs[first].first);
-        wordDocument += paragraphPage({runs.begin() + qsizetype(first), runs.begin() + qsizetype(last)},
-                                      {runProperties.begin() + qsizetype(first),
-                                       runProperties.begin() + qsizetype(last)});
+        wordDocument += paragraphPage(
+            {runs.begin() + qsizetype(first), runs.begin() + qsizetype(last)},
+            {runProperties.begin() + qsizetype(first), runProperties.begin() + qsizetype(last)});
     }
     padTo(wordDocument, 512);
     const quint32 characterPageNumber = quint32(wordDocument.size() / 512);
@@ -288,7 +288,7 @@ QByteArray write(const Document& document) {
     QByteArray fib(fibSize, '\0');
     put16(fib, 0x00, 0xA5EC);
     put16(fib, 0x02, document.nFib);
-    put16(fib, 0x06, 0x0409);  // US English
+    put16(fib, 0x06, 0x0409);         // US English
     quint16 flags = 0x0200 | 0x1000;  // the 1Table stream; extended characters
     if (document.encrypted) {
         flags |= 0x0100;
@@ -301,7 +301,7 @@ QByteArray write(const Document& document) {
     put16(fib, 0x20, 14);
     put16(fib, 0x3E, 22);
     put32(fib, longsAt, quint32(wordDocument.size()));  // cbMac
-    put32(fib, longsAt + 3 * 4, cp);                     // ccpText
+    put32(fib, longsAt + 3 * 4, cp);                    // ccpText
     put16(fib, 0x98, 93);
     putPair(fib, 0, 0, styleSheetSize);  // the original style sheet
     putPair(fib, 1, 0, styleSheetSize);
@@ -311,8 +311,8 @@ QByteArray write(const Document& document) {
     putPair(fib, 33, clxAt, clxSize);
     wordDocument.replace(0, fib.size(), fib);
 
-    return compoundFile({{QStringLiteral("WordDocument"), wordDocument},
-                         {QStringLiteral("1Table"), table}});
+    return compoundFile(
+        {{QStringLiteral("WordDocument"), wordDocument}, {QStringLiteral("1Table"), table}});
 }
 
 QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams) {
@@ -329,9 +329,9 @@ QByteArray compoundFile(const QList<QPair<QString, QByteArray>>& streams) {
     }
     gsf_output_close(GSF_OUTPUT(outfile));
     g_object_unref(outfile);
-    const QByteArray out(reinterpret_cast<const char*>(
-                             gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
-                         qsizetype(gsf_output_size(sink)));
+    const QByteArray out(
+        reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink))),
+        qsizetype(gsf_output_size(sink)));
     g_object_unref(sink);
     return out;
 }

@@ -20,7 +20,7 @@
 #include "services/document/rtf_reader.h"
 #include "services/document/word_file_kind.h"
 #include "services/ocr/ocr_route.h"
-#include "services/pdf/pdf_page_renderer.h"
+#include "services/pdf/page_render_process.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -60,7 +60,8 @@ QString numberedPagePath(const QString& outputPath, int k) {
 
 }  // namespace
 
-DocumentConverter::DocumentConverter(OcrRoute* ocr) : ocr_(ocr) {}
+DocumentConverter::DocumentConverter(OcrRoute* ocr, PageRenderLimits renderLimits)
+    : ocr_(ocr), renderLimits_(renderLimits) {}
 
 MediaKind DocumentConverter::kind() const {
     return MediaKind::document;
@@ -189,7 +190,8 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
     const DocumentOptions options = given ? *given : DocumentOptions{};
     const bool png = request.outputFormatId == QLatin1StringView("png");
 
-    PdfPageRenderer renderer;  // closes the document however this ends
+    // Rendering runs in a child process that a stuck page or a cancellation ends at once.
+    PageRenderProcess renderer(request.cancelToken, renderLimits_);
     renderer.open(request.input.path);
     const int pageCount = renderer.pageCount();
     const QList<int> pages = PageRange::pageIndices(pageCount, options.pageRange);
@@ -202,11 +204,18 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
     // Every picture is staged and the set appears only when all pages are done: a failure
     // or a cancellation on page 9 leaves none of pages 1 to 8 behind.
     StagedOutputSet outputs;
+    QStringList pagesWithoutSize;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const int page = pages[i];
         const int k = int(i) + 1;
         request.checkCancelled();
-        const QSize pixels = pagePixels(renderer.pageSizePoints(page - 1), options.dpi);
+        QSizeF points = renderer.pageSizePoints(page - 1);
+        if (points.isEmpty()) {
+            // A page whose media box is missing or zero still has content worth seeing.
+            points = QSizeF(PdfWriter::a4Width, PdfWriter::a4Height);
+            pagesWithoutSize.append(QString::number(page));
+        }
+        const QSize pixels = pagePixels(points, options.dpi);
         const QImage image = renderer.render(page - 1, pixels);
         if (image.isNull()) {
             throw ConversionException(QStringLiteral("Page %1 could not be rendered.").arg(page));
@@ -228,6 +237,15 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
     if (result.outputPaths.size() > 1) {
         result.warnings.append(
             QStringLiteral("Exported %1 images, one per PDF page.").arg(result.outputPaths.size()));
+    }
+    if (pagesWithoutSize.size() == 1) {
+        result.warnings.append(QStringLiteral("Page %1 has no usable page size and was rendered "
+                                              "at A4.")
+                                   .arg(pagesWithoutSize.first()));
+    } else if (pagesWithoutSize.size() > 1) {
+        result.warnings.append(QStringLiteral("Pages %1 have no usable page size and were "
+                                              "rendered at A4.")
+                                   .arg(pagesWithoutSize.join(QStringLiteral(", "))));
     }
     return result;
 }

@@ -174,8 +174,8 @@ QString PieceTable::text(QByteArrayView wordDocument, quint32 from, quint32 to,
             out.append(QString(qsizetype(count), QChar(0)));
             *missing = true;
         } else if (piece.compressed) {
-            QString decoded = windows1252.isValid() ? windows1252.decode(stored)
-                                                    : QString::fromLatin1(stored);
+            QString decoded =
+                windows1252.isValid() ? windows1252.decode(stored) : QString::fromLatin1(stored);
             out.append(decoded.size() == count ? decoded : QString(qsizetype(count), QChar(0)));
         } else {
             for (qint64 k = 0; k < count; ++k) {
@@ -195,8 +195,9 @@ QString PieceTable::text(QByteArrayView wordDocument, quint32 from, quint32 to,
 }
 
 std::optional<std::pair<quint32, int>> PieceTable::storageOf(quint32 cp) const {
-    const auto piece = std::upper_bound(pieces_.begin(), pieces_.end(), cp,
-                                        [](quint32 value, const Piece& p) { return value < p.cpStart; });
+    const auto piece =
+        std::upper_bound(pieces_.begin(), pieces_.end(), cp,
+                         [](quint32 value, const Piece& p) { return value < p.cpStart; });
     if (piece == pieces_.begin()) {
         return std::nullopt;
     }
@@ -357,8 +358,9 @@ ParagraphPropertyPages ParagraphPropertyPages::parse(QByteArrayView wordDocument
 }
 
 ParagraphPropertyPages::Paragraph ParagraphPropertyPages::at(quint32 fc) const {
-    const auto run = std::upper_bound(runs_.begin(), runs_.end(), fc,
-                                      [](quint32 value, const Run& r) { return value < r.fcStart; });
+    const auto run =
+        std::upper_bound(runs_.begin(), runs_.end(), fc,
+                         [](quint32 value, const Run& r) { return value < r.fcStart; });
     if (run == runs_.begin()) {
         return {};
     }

@@ -65,10 +65,11 @@ TEST(LegacyDocReader, TablesBecomeParagraphsAndPicturesAreCounted) {
                                        "After\r"),
                         true}};
     const DocumentContent content = LegacyDocReader::read(LegacyDocFixture::write(document));
-    EXPECT_EQ(content.blocks,
-              (Blocks{DocumentBlock::paragraph("Photo  and shape "), DocumentBlock::paragraph("Name"),
-                      DocumentBlock::paragraph("Age"), DocumentBlock::paragraph("Ann"),
-                      DocumentBlock::paragraph("42"), DocumentBlock::paragraph("After")}));
+    EXPECT_EQ(
+        content.blocks,
+        (Blocks{DocumentBlock::paragraph("Photo  and shape "), DocumentBlock::paragraph("Name"),
+                DocumentBlock::paragraph("Age"), DocumentBlock::paragraph("Ann"),
+                DocumentBlock::paragraph("42"), DocumentBlock::paragraph("After")}));
     EXPECT_EQ(content.picturesLeftOut, 3);
     EXPECT_TRUE(content.tablesFlattened);
 }
