@@ -204,18 +204,12 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
     // Every picture is staged and the set appears only when all pages are done: a failure
     // or a cancellation on page 9 leaves none of pages 1 to 8 behind.
     StagedOutputSet outputs;
-    QStringList pagesWithoutSize;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const int page = pages[i];
         const int k = int(i) + 1;
         request.checkCancelled();
-        QSizeF points = renderer.pageSizePoints(page - 1);
-        if (points.isEmpty()) {
-            // A page whose media box is missing or zero still has content worth seeing.
-            points = QSizeF(PdfWriter::a4Width, PdfWriter::a4Height);
-            pagesWithoutSize.append(QString::number(page));
-        }
-        const QSize pixels = pagePixels(points, options.dpi);
+        // PDFium gives a page whose media box is missing, zero or absurd the US Letter size.
+        const QSize pixels = pagePixels(renderer.pageSizePoints(page - 1), options.dpi);
         const QImage image = renderer.render(page - 1, pixels);
         if (image.isNull()) {
             throw ConversionException(QStringLiteral("Page %1 could not be rendered.").arg(page));
@@ -238,15 +232,7 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
         result.warnings.append(
             QStringLiteral("Exported %1 images, one per PDF page.").arg(result.outputPaths.size()));
     }
-    if (pagesWithoutSize.size() == 1) {
-        result.warnings.append(QStringLiteral("Page %1 has no usable page size and was rendered "
-                                              "at A4.")
-                                   .arg(pagesWithoutSize.first()));
-    } else if (pagesWithoutSize.size() > 1) {
-        result.warnings.append(QStringLiteral("Pages %1 have no usable page size and were "
-                                              "rendered at A4.")
-                                   .arg(pagesWithoutSize.join(QStringLiteral(", "))));
-    }
+
     return result;
 }
 
