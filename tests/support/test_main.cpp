@@ -11,6 +11,7 @@
 
 #include "services/image/image_library.h"
 #include "services/ocr/process_environment.h"
+#include "services/pdf/page_render_process.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
+    // The test programs live in a folder below the programs they test.
+    PageRenderProcess::addProgramFolder(QStringLiteral(FERROWICK_BINARY_DIR));
     if (!ImageLibrary::start(argv[0])) {
         std::fputs("could not start libvips\n", stderr);
         return 1;

@@ -19,9 +19,10 @@
 #include "services/document/page_range.h"
 #include "services/document/pdf_text_extractor.h"
 #include "services/document/rtf_reader.h"
+#include "services/document/word_file_kind.h"
 #include "services/ocr/ocr_route.h"
+#include "services/pdf/page_render_process.h"
 #include "services/pdf/pdf_input_health.h"
-#include "services/pdf/pdf_page_renderer.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -53,7 +54,8 @@ QString numberedPagePath(const QString& outputPath, int k) {
 
 }  // namespace
 
-DocumentConverter::DocumentConverter(OcrRoute* ocr) : ocr_(ocr) {}
+DocumentConverter::DocumentConverter(OcrRoute* ocr, PageRenderLimits renderLimits)
+    : ocr_(ocr), renderLimits_(renderLimits) {}
 
 MediaKind DocumentConverter::kind() const {
     return MediaKind::document;
@@ -128,13 +130,14 @@ DocumentContent DocumentConverter::_readContent(const ConversionRequest& request
                                                 const QString& inputId) const {
     request.report(std::nullopt);
     const QByteArray bytes = DocumentFiles::readAll(request.input.path);
-    if (inputId == QLatin1StringView("docx")) {
+    const QString kind = WordFileKind::of(bytes, inputId);
+    if (kind == QLatin1StringView("docx")) {
         return DocxReader::read(bytes);
     }
-    if (inputId == QLatin1StringView("doc")) {
-        return {DocumentBlocks::fromPlainText(LegacyDocReader::toText(bytes))};
+    if (kind == QLatin1StringView("doc")) {
+        return LegacyDocReader::read(bytes);
     }
-    if (inputId == QLatin1StringView("rtf")) {
+    if (kind == QLatin1StringView("rtf")) {
         return RtfReader::read(bytes);
     }
     if (inputId == QLatin1StringView("md")) {
@@ -178,7 +181,8 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
     const DocumentOptions options = given ? *given : DocumentOptions{};
     const bool png = request.outputFormatId == QLatin1StringView("png");
 
-    PdfPageRenderer renderer;  // closes the document however this ends
+    // Rendering runs in a child process that a stuck page or a cancellation ends at once.
+    PageRenderProcess renderer(request.cancelToken, renderLimits_);
     renderer.open(request.input.path);
     const int pageCount = renderer.pageCount();
     const QList<int> pages = PageRange::pageIndices(pageCount, options.pageRange);
@@ -195,6 +199,7 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
         const int page = pages[i];
         const int k = int(i) + 1;
         request.checkCancelled();
+        // PDFium gives a page whose media box is missing, zero or absurd the US Letter size.
         const QSize pixels = pagePixels(renderer.pageSizePoints(page - 1), options.dpi);
         const QImage image = renderer.render(page - 1, pixels);
         if (image.isNull()) {
@@ -218,6 +223,7 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
         result.warnings.append(
             QStringLiteral("Exported %1 images, one per PDF page.").arg(result.outputPaths.size()));
     }
+
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "services/conversion/converter.h"
 #include "services/document/document_block.h"
 #include "services/document/document_content.h"
+#include "services/pdf/page_render_process.h"
 #include "services/pdf/pdf_writer.h"
 
 class OcrRoute;
@@ -20,8 +21,9 @@ class OcrRoute;
 class DocumentConverter : public Converter {
 public:
     // `ocr` serves PDF to "pdfocr"; without it that route fails as unavailable. Not owned:
-    // the service registry keeps it alive for as long as the converter.
-    explicit DocumentConverter(OcrRoute* ocr = nullptr);
+    // the service registry keeps it alive for as long as the converter. `renderLimits` bound
+    // the time a PDF may take to open and each page to render for the page-image export.
+    explicit DocumentConverter(OcrRoute* ocr = nullptr, PageRenderLimits renderLimits = {});
 
     MediaKind kind() const override;
     ConversionResult convert(const ConversionRequest& request) override;
@@ -45,4 +47,5 @@ private:
     static PdfWriter::FlowBlock _widgetFor(const DocumentBlock& block);
 
     OcrRoute* ocr_;
+    PageRenderLimits renderLimits_;
 };

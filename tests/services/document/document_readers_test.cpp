@@ -1,8 +1,7 @@
-// The small readers behind DOC, RTF, text and Markdown inputs.
+// The small readers behind RTF, text and Markdown inputs.
 #include <gtest/gtest.h>
 
 #include "services/document/document_text_decoder.h"
-#include "services/document/legacy_doc_reader.h"
 #include "services/document/rtf_reader.h"
 #include "support/qt_printers.h"
 
@@ -101,50 +100,6 @@ TEST(RtfReader, CountsPicturesOnceAndNoticesTables) {
                                                     DocumentBlock::paragraph("x")}));
     EXPECT_FALSE(RtfReader::read("{\\rtf1 plain}").tablesFlattened);
     EXPECT_EQ(RtfReader::read("{\\rtf1 plain}").picturesLeftOut, 0);
-}
-
-QByteArray utf16le(const QString& text) {
-    QByteArray out;
-    for (const QChar c : text) {
-        out.append(char(c.unicode() & 0xFF));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
-}
-
-TEST(LegacyDocReader, ReadsSixteenBitRunsOfTwentyFourOrMore) {
-    const QByteArray binary("\x00\x00\x01\x00\xFF\xFF\x00\x00", 8);
-    const QByteArray bytes =
-        binary + utf16le(QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.")) +
-        binary + utf16le(QStringLiteral("short run")) + binary +
-        utf16le(QStringLiteral("  The second paragraph of text is here.  ")) + binary;
-    EXPECT_EQ(
-        LegacyDocReader::toText(bytes),
-        QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.\n\nThe second paragraph of "
-                       "text is here."));
-}
-
-TEST(LegacyDocReader, TakesSingleByteRunsWhenThereAreMore) {
-    const QByteArray gap(4, '\0');
-    // 42 to 44 bytes each: runs in the single-byte reading, but under 24 units in the wide one.
-    const QByteArray one("The first narrow paragraph is long enough.");
-    const QByteArray two("The second one is also long enough to count.");
-    const QByteArray three("A third one keeps narrow reading well ahead.");
-    EXPECT_EQ(LegacyDocReader::toText(gap + one + gap + two + gap + three + gap),
-              QString::fromLatin1(one + "\n\n" + two + "\n\n" + three));
-}
-
-TEST(LegacyDocReader, NothingLongEnoughGivesNoText) {
-    EXPECT_EQ(LegacyDocReader::toText(QByteArray("\x00short\x00text\x00", 12)), "");
-    EXPECT_EQ(LegacyDocReader::toText(QByteArray()), "");
-}
-
-TEST(LegacyDocReader, PrintableRunsCountUnitsNotBytes) {
-    const QByteArray twentyFour = utf16le(QString(24, QLatin1Char('x')));
-    const QByteArray twentyThree = utf16le(QString(23, QLatin1Char('y')));
-    const QByteArray stop("\x00\x00", 2);
-    EXPECT_EQ(LegacyDocReader::printableRuns(twentyFour + stop + twentyThree, 24, true),
-              QStringList{QString(24, QLatin1Char('x'))});
 }
 
 struct DecodeCase {
