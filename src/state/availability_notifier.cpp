@@ -64,23 +64,23 @@ void AvailabilityNotifier::_onDraftChanged() {
     }
     CapabilityService* capabilities = &capabilities_;
     running_.removeIf([](const QFuture<void>& future) { return future.isFinished(); });
-    running_ << QtConcurrent::run(QThreadPool::globalInstance(), [this, capabilities, question,
-                                                                  generation] {
-        std::vector<FormatAvailability> answers =
-            capabilities->resolveAll(question.imageOptions, question.inputId, question.kind,
-                                     question.outputIds);
-        // Posted, not called: the answer is published on the UI thread. The destructor waits
-        // for this function, so the object still exists when it posts.
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, answers = std::move(answers)]() mutable {
-                // A later question may have been asked meanwhile; its answer is the one to show.
-                if (generation == generation_) {
-                    _publish(std::move(answers));
-                }
-            },
-            Qt::QueuedConnection);
-    });
+    running_ << QtConcurrent::run(
+        QThreadPool::globalInstance(), [this, capabilities, question, generation] {
+            std::vector<FormatAvailability> answers = capabilities->resolveAll(
+                question.imageOptions, question.inputId, question.kind, question.outputIds);
+            // Posted, not called: the answer is published on the UI thread. The destructor waits
+            // for this function, so the object still exists when it posts.
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, answers = std::move(answers)]() mutable {
+                    // A later question may have been asked meanwhile; its answer is the one to
+                    // show.
+                    if (generation == generation_) {
+                        _publish(std::move(answers));
+                    }
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void AvailabilityNotifier::_publish(std::vector<FormatAvailability> next) {

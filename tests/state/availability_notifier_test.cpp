@@ -12,7 +12,10 @@ namespace {
 // An engine without H.264 encoders and without the HEIC encoder plug-in.
 class NoH264Engine : public FfmpegService {
 public:
-    QSet<QString> encoders() override { return {"libvpx-vp9", "libmp3lame", "aac", "libwebp", "pcm_s16le", "flac", "libvorbis", "libopus"}; }
+    QSet<QString> encoders() override {
+        return {"libvpx-vp9", "libmp3lame", "aac",       "libwebp",
+                "pcm_s16le",  "flac",       "libvorbis", "libopus"};
+    }
     QSet<QString> decoders() override { return {"h264"}; }
 };
 

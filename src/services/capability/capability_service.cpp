@@ -50,8 +50,8 @@ void CapabilityService::warmUp() {
     }
 }
 
-QString CapabilityService::cacheKey(MediaKind kind, const QString& inputId,
-                                    const QString& outputId, bool edited) {
+QString CapabilityService::cacheKey(MediaKind kind, const QString& inputId, const QString& outputId,
+                                    bool edited) {
     QString key = QStringLiteral("%1:%2>%3").arg(name(kind), inputId, outputId);
     if (edited) {
         key += QStringLiteral(":edited");
@@ -166,9 +166,9 @@ FormatAvailability CapabilityService::_encoderCheck(const QString& outputId) {
         if (_hasEncoder(h264Alternative)) {
             return FormatAvailability::yes(outputId);
         }
-        return FormatAvailability::no(
-            outputId, QStringLiteral("This build has no %1 or %2 encoder.")
-                          .arg(h264Preferred, h264Alternative));
+        return FormatAvailability::no(outputId,
+                                      QStringLiteral("This build has no %1 or %2 encoder.")
+                                          .arg(h264Preferred, h264Alternative));
     }
     return FormatAvailability::no(outputId,
                                   QStringLiteral("This build has no %1 encoder.").arg(encoder));
@@ -176,15 +176,14 @@ FormatAvailability CapabilityService::_encoderCheck(const QString& outputId) {
 
 FormatAvailability CapabilityService::_textRecognitionCheck(const QString& outputId) {
     if (ocr_ == nullptr) {
-        return FormatAvailability::no(outputId,
-                                      QStringLiteral("This build does not include text recognition."));
+        return FormatAvailability::no(
+            outputId, QStringLiteral("This build does not include text recognition."));
     }
     if (ocr_->isAvailable()) {
         return FormatAvailability::yes(outputId);
     }
-    return FormatAvailability::no(
-        outputId,
-        ocr_->unavailableReason().value_or(QStringLiteral("Text recognition is not available here.")));
+    return FormatAvailability::no(outputId, ocr_->unavailableReason().value_or(QStringLiteral(
+                                                "Text recognition is not available here.")));
 }
 
 FormatAvailability CapabilityService::_imageCheck(const QString& inputId, const QString& outputId,
@@ -208,16 +207,17 @@ FormatAvailability CapabilityService::_imageCheck(const QString& inputId, const 
     if (outputId == QLatin1String("heic") && !heif_->canWriteHeic()) {
         return FormatAvailability::no(
             outputId,
-            QStringLiteral("HEIC output needs libheif with an HEVC encoder (x265) on this computer."));
+            QStringLiteral(
+                "HEIC output needs libheif with an HEVC encoder (x265) on this computer."));
     }
     if (!EngineRouter::builtinDecoderHandles(inputId) && !_canReadHeifInput(inputId)) {
         return FormatAvailability::no(
-            outputId, QStringLiteral("Reading %1 on Linux needs libheif with an HEVC or AV1 decoder.")
-                          .arg(labelOf(inputId)));
+            outputId,
+            QStringLiteral("Reading %1 on Linux needs libheif with an HEVC or AV1 decoder.")
+                .arg(labelOf(inputId)));
     }
-    const bool mediaEngineOnly = std::all_of(plan.begin(), plan.end(), [](ImageEngine engine) {
-        return engine == ImageEngine::ffmpeg;
-    });
+    const bool mediaEngineOnly = std::all_of(
+        plan.begin(), plan.end(), [](ImageEngine engine) { return engine == ImageEngine::ffmpeg; });
     if (mediaEngineOnly) {
         return _encoderCheck(outputId);
     }

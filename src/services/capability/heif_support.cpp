@@ -17,9 +17,8 @@ bool LibvipsHeifSupport::canWriteHeic() {
         if (hasOperation("heifsave_buffer")) {
             try {
                 // 64 × 64 is the smallest size every HEVC encoder accepts without complaint.
-                const vips::VImage grey = vips::VImage::black(64, 64, vips::VImage::option()->set(
-                                                                          "bands", 3)) +
-                                          128;
+                const vips::VImage grey =
+                    vips::VImage::black(64, 64, vips::VImage::option()->set("bands", 3)) + 128;
                 const vips::VImage eight = grey.cast(VIPS_FORMAT_UCHAR);
                 const VipsBlob* blob = eight.heifsave_buffer(
                     vips::VImage::option()

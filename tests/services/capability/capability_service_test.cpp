@@ -55,8 +55,8 @@ public:
 
 // Every encoder the product names, except the two H.264 encoders.
 QSet<QString> everythingButH264() {
-    return {"libmp3lame", "aac",  "pcm_s16le", "flac", "libvorbis", "libopus",
-            "libvpx-vp9", "libwebp", "libaom-av1", "tiff", "bmp", "gif"};
+    return {"libmp3lame", "aac",     "pcm_s16le",  "flac", "libvorbis", "libopus",
+            "libvpx-vp9", "libwebp", "libaom-av1", "tiff", "bmp",       "gif"};
 }
 
 ImageOptions rotated() {
@@ -178,8 +178,7 @@ TEST_P(AvifDecoders, AvifInputWithoutLibheifNeedsAnAv1Decoder) {
 
 INSTANTIATE_TEST_SUITE_P(Names, AvifDecoders,
                          ::testing::Values(std::pair{"av1", true}, std::pair{"libav1", true},
-                                           std::pair{"av1_dec", true},
-                                           std::pair{"libdav1d", false},
+                                           std::pair{"av1_dec", true}, std::pair{"libdav1d", false},
                                            std::pair{"hevc", false}));
 
 TEST_F(Capabilities, LibheifReadsHeifInputs) {
@@ -243,8 +242,8 @@ TEST(RealEngine, OffersEveryOutputOfAVideoAndAnAudioFile) {
     service.warmUp();
     for (const QString& output : FormatRegistry::outputIdsFor(MediaKind::video, "mkv")) {
         const FormatAvailability answer = service.resolve({}, "mkv", MediaKind::video, output);
-        EXPECT_TRUE(answer.available) << output.toStdString() << ": "
-                                      << answer.reason.value_or("").toStdString();
+        EXPECT_TRUE(answer.available)
+            << output.toStdString() << ": " << answer.reason.value_or("").toStdString();
     }
     for (const QString& output : FormatRegistry::outputIdsFor(MediaKind::audio, "wav")) {
         EXPECT_TRUE(service.resolve({}, "wav", MediaKind::audio, output).available)
@@ -262,7 +261,8 @@ TEST(RealEngine, HeicOutputMatchesWhatLibheifCanWrite) {
     QProcess vips;
     vips.start("vips", {"copy", source, folder.filePath("out.heic") + "[compression=hevc]"});
     ASSERT_TRUE(vips.waitForFinished(60000));
-    const bool commandLineWrites = vips.exitCode() == 0 && QFile(folder.filePath("out.heic")).size() > 0;
+    const bool commandLineWrites =
+        vips.exitCode() == 0 && QFile(folder.filePath("out.heic")).size() > 0;
 
     LibvipsHeifSupport heif;
     EXPECT_EQ(heif.canWriteHeic(), commandLineWrites);
