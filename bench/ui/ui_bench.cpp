@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
         const qint64 addMs = add.elapsed();
         const bool thumbnails = waitUntil(
             [&] {
-                return root.home() != nullptr && registry.draft().state().files.size() ==
-                                                     std::size_t(count);
+                return root.home() != nullptr &&
+                       registry.draft().state().files.size() == std::size_t(count);
             },
             10000);
         settle(3000);  // thumbnails of the cards on screen fill in

@@ -1,13 +1,14 @@
 // ferrowick: the desktop window. A second launch hands its files to the window already open
 // and ends; the first one opens the window.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
-#include <QFile>
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/screenshot_tour.h"
 #include "services/desktop/file_service.h"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Leftovers of an interrupted run go while the window starts.
-    (void)QtConcurrent::run(QThreadPool::globalInstance(), [] { FileService().clearTempDirectory(); });
+    (void)QtConcurrent::run(QThreadPool::globalInstance(),
+                            [] { FileService().clearTempDirectory(); });
 
     auto dialogs = std::make_shared<QtFileDialogs>();
     ServiceRegistry::Overrides overrides;

@@ -27,7 +27,10 @@ constexpr int settleMs = 900;
 
 ScreenshotTour::ScreenshotTour(FerrowickApp& app, ServiceRegistry& registry, QString folder,
                                QStringList files)
-    : QObject(&app), app_(app), registry_(registry), folder_(std::move(folder)),
+    : QObject(&app),
+      app_(app),
+      registry_(registry),
+      folder_(std::move(folder)),
       files_(std::move(files)) {
     QDir().mkpath(folder_);
 }
@@ -72,7 +75,8 @@ void ScreenshotTour::_scrollTo(const QString& objectName) {
     auto* scroll = app_.window().findChild<QScrollArea*>(QStringLiteral("homeScroll"));
     QWidget* target = app_.window().findChild<QWidget*>(objectName);
     if (scroll != nullptr && target != nullptr) {
-        scroll->verticalScrollBar()->setValue(target->mapTo(scroll->widget(), QPoint(0, 0)).y() - 24);
+        scroll->verticalScrollBar()->setValue(target->mapTo(scroll->widget(), QPoint(0, 0)).y() -
+                                              24);
     }
 }
 
@@ -92,15 +96,11 @@ void ScreenshotTour::_addTheme(bool dark) {
     steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-three-photos-jpeg")); });
     steps_.push_back([this] { _scrollTo(QStringLiteral("presetChips")); });
     steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-three-photos-output")); });
-    steps_.push_back([this, photos] {
-        _showFiles(photos, QStringLiteral("jpg"), true);
-        _scrollTo(QStringLiteral("optionsCard"));
-    });
+    steps_.push_back([this, photos] { _showFiles(photos, QStringLiteral("jpg"), true); });
+    steps_.push_back([this] { _scrollTo(QStringLiteral("optionsCard")); });
     steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-panel-image")); });
-    steps_.push_back([this, song] {
-        _showFiles({song}, QStringLiteral("opus"), true);
-        _scrollTo(QStringLiteral("optionsCard"));
-    });
+    steps_.push_back([this, song] { _showFiles({song}, QStringLiteral("opus"), true); });
+    steps_.push_back([this] { _scrollTo(QStringLiteral("optionsCard")); });
     steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-panel-audio")); });
     steps_.push_back([this, video] {
         _showFiles({video}, QStringLiteral("mp4"), true);
@@ -110,13 +110,12 @@ void ScreenshotTour::_addTheme(bool dark) {
     steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-panel-video")); });
     steps_.push_back([this] { _scrollTo(QStringLiteral("trimEditor")); });
     steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-panel-video-trim")); });
-    steps_.push_back([this, document] {
-        _showFiles({document}, QStringLiteral("png"), true);
-        _scrollTo(QStringLiteral("optionsCard"));
-    });
+    steps_.push_back([this, document] { _showFiles({document}, QStringLiteral("png"), true); });
+    steps_.push_back([this] { _scrollTo(QStringLiteral("optionsCard")); });
     steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-panel-document")); });
+    steps_.push_back([this, photos] { _showFiles(photos, QString(), false); });
     steps_.push_back([this, photos] {
-        _showFiles(photos, QString(), false);
+        _scrollTo(QStringLiteral("dropZone"));
         auto* area = app_.window().findChild<FileDropArea*>();
         auto* data = new QMimeData;
         data->setParent(area);
@@ -130,8 +129,8 @@ void ScreenshotTour::_addTheme(bool dark) {
         QDragLeaveEvent leave;
         QApplication::sendEvent(area, &leave);
     });
-    steps_.push_back([this, photos] {
-        _showFiles(photos, QStringLiteral("jpg"), false);
+    steps_.push_back([this, photos] { _showFiles(photos, QStringLiteral("jpg"), false); });
+    steps_.push_back([this] {
         _scrollTo(QStringLiteral("presetChips"));
         if (auto* chips = app_.window().findChild<PresetChips*>()) {
             chips->openSheet();

@@ -18,8 +18,7 @@ class ScreenshotTour : public QObject {
     Q_OBJECT
 
 public:
-    ScreenshotTour(FerrowickApp& app, ServiceRegistry& registry, QString folder,
-                   QStringList files);
+    ScreenshotTour(FerrowickApp& app, ServiceRegistry& registry, QString folder, QStringList files);
 
     void start();
 

@@ -31,9 +31,9 @@ ActionBar::ActionBar(QWidget* parent) : QWidget(parent) {
     texts->addWidget(summary_);
     texts->addWidget(headline_);
     row->addLayout(texts, 1);
-    convert_ = Ui::named(Ui::button(tr("Convert"), Ui::ButtonVariant::filled,
-                                    MaterialIcons::playArrow, this),
-                         QStringLiteral("convertButton"));
+    convert_ = Ui::named(
+        Ui::button(tr("Convert"), Ui::ButtonVariant::filled, MaterialIcons::playArrow, this),
+        QStringLiteral("convertButton"));
     convert_->setToolTip(tr("Convert (Ctrl+Return)"));
     connect(convert_, &QPushButton::clicked, this, &ActionBar::convertClicked);
     row->addWidget(convert_);

@@ -49,8 +49,6 @@ ConversionPlaceholderScreen::ConversionPlaceholderScreen(ConversionQueueNotifier
     auto* top = new QHBoxLayout;
     percent_ = Ui::named(Ui::label(QString(), TextStyle::headlineSmall, false, this),
                          QStringLiteral("overallPercent"));
-    percent_->setStyleSheet(QStringLiteral("font-size: 40px; font-weight: 800; color: %1;")
-                                .arg(AppTheme::current().primary.name()));
     counts_ = Ui::named(Ui::label(QString(), TextStyle::bodyLarge, true, this),
                         QStringLiteral("doneCount"));
     top->addWidget(percent_);
@@ -70,12 +68,13 @@ ConversionPlaceholderScreen::ConversionPlaceholderScreen(ConversionQueueNotifier
     body->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancel_ = Ui::named(Ui::button(tr("Cancel"), Ui::ButtonVariant::outlined, MaterialIcons::stop, this),
-                        QStringLiteral("cancelBatch"));
+    cancel_ =
+        Ui::named(Ui::button(tr("Cancel"), Ui::ButtonVariant::outlined, MaterialIcons::stop, this),
+                  QStringLiteral("cancelBatch"));
     connect(cancel_, &QPushButton::clicked, &queue_, &ConversionQueueNotifier::cancel);
-    done_ = Ui::named(Ui::button(tr("Done"), Ui::ButtonVariant::filled, MaterialIcons::checkCircle,
-                                 this),
-                      QStringLiteral("doneBatch"));
+    done_ = Ui::named(
+        Ui::button(tr("Done"), Ui::ButtonVariant::filled, MaterialIcons::checkCircle, this),
+        QStringLiteral("doneBatch"));
     connect(done_, &QPushButton::clicked, this, &ConversionPlaceholderScreen::_close);
     buttons->addWidget(cancel_);
     buttons->addWidget(done_);
@@ -109,6 +108,8 @@ void ConversionPlaceholderScreen::_refresh() {
     titleBar_->setTitle(running ? tr("Converting") : tr("Conversion finished"));
     const double progress = std::clamp(state.overallProgress(), 0.0, 1.0);
     percent_->setText(QStringLiteral("%1%").arg(std::lround(progress * 100)));
+    percent_->setStyleSheet(QStringLiteral("font-size: 40px; font-weight: 800; color: %1;")
+                                .arg(AppTheme::current().primary.name()));
     counts_->setText(tr("%1 of %2 done").arg(state.finishedCount()).arg(state.total()));
     const ConversionTask* task = state.currentTask();
     if (task != nullptr) {

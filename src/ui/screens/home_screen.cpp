@@ -22,6 +22,7 @@
 #include "ui/widgets/drop_zone.h"
 #include "ui/widgets/file_drop_area.h"
 #include "ui/widgets/file_list_view.h"
+#include "ui/widgets/glyph_icon.h"
 #include "ui/widgets/preset_chips.h"
 #include "ui/widgets/section_header.h"
 #include "ui/widgets/skipped_files_banner.h"
@@ -41,13 +42,8 @@ Card* pdfToolsCard(QWidget* parent) {
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 12, 14);
     row->setSpacing(14);
-    auto* icon = new QLabel(MaterialIcons::text(MaterialIcons::callMerge), card);
-    icon->setFont(MaterialIcons::font(24));
-    icon->setFixedSize(44, 44);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 12px;")
-                            .arg(AppTheme::current().onTertiaryContainer.name(),
-                                 AppTheme::current().tertiaryContainer.name()));
+    auto* icon = new GlyphIcon(MaterialIcons::callMerge, 24, ColorRole::onTertiaryContainer, card);
+    icon->setTile(ColorRole::tertiaryContainer, 44, 12);
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -55,9 +51,8 @@ Card* pdfToolsCard(QWidget* parent) {
     texts->addWidget(
         Ui::label(QObject::tr("Merge, split and compress PDFs"), TextStyle::bodySmall, true, card));
     row->addLayout(texts, 1);
-    auto* chevron = new QLabel(MaterialIcons::text(MaterialIcons::chevronRight), card);
-    chevron->setFont(MaterialIcons::font(24));
-    row->addWidget(chevron);
+    row->addWidget(
+        new GlyphIcon(MaterialIcons::chevronRight, 24, ColorRole::onSurfaceVariant, card));
     return card;
 }
 
@@ -72,11 +67,12 @@ HomeScreen::HomeScreen(ServiceRegistry& registry, MainWindow& window, ThumbnailC
     page->setSpacing(0);
 
     auto* titleBar = new TitleBar(QStringLiteral("Ferrowick"), this);
-    QToolButton* history = Ui::named(Ui::iconButton(MaterialIcons::history, tr("History"), false, this),
-                                     QStringLiteral("historyButton"));
-    QToolButton* settings = Ui::named(
-        Ui::iconButton(MaterialIcons::settings, tr("Settings"), false, this),
-        QStringLiteral("settingsButton"));
+    QToolButton* history =
+        Ui::named(Ui::iconButton(MaterialIcons::history, tr("History"), false, this),
+                  QStringLiteral("historyButton"));
+    QToolButton* settings =
+        Ui::named(Ui::iconButton(MaterialIcons::settings, tr("Settings"), false, this),
+                  QStringLiteral("settingsButton"));
     history->setEnabled(bool(routes_.history));
     settings->setEnabled(bool(routes_.settings));
     connect(history, &QToolButton::clicked, this, [this] { _push(routes_.history); });
@@ -136,7 +132,8 @@ HomeScreen::HomeScreen(ServiceRegistry& registry, MainWindow& window, ThumbnailC
     files->setSpacing(12);
     fileHeader_ = Ui::named(new SectionHeader(QString(), QString(), fileSection_),
                             QStringLiteral("fileHeader"));
-    QPushButton* clear = Ui::named(fileHeader_->setAction(tr("Clear")), QStringLiteral("clearFiles"));
+    QPushButton* clear =
+        Ui::named(fileHeader_->setAction(tr("Clear")), QStringLiteral("clearFiles"));
     connect(clear, &QPushButton::clicked, this, [this] { registry_.draft().clear(); });
     files->addWidget(fileHeader_);
     fileList_ = new FileListView(thumbnails, fileSection_);
@@ -166,8 +163,8 @@ HomeScreen::HomeScreen(ServiceRegistry& registry, MainWindow& window, ThumbnailC
             registry_.draft().pickFiles();
         }
     });
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         auto* convert = new QShortcut(keys, this);
         connect(convert, &QShortcut::activated, this, [this] {
             if (isTopPage() && !window_.isCovered() && registry_.draft().state().isReady()) {
@@ -225,9 +222,10 @@ void HomeScreen::_refresh() {
     if (draft.hasFiles()) {
         const FileInfo& first = *draft.primaryFile();
         const QString summary =
-            count == 1 ? QStringLiteral("%1 · %2").arg(first.formatLabel(),
-                                                       Helpers::formatBytes(first.sizeBytes))
-                       : tr("%1 files · %2").arg(count).arg(Helpers::formatBytes(draft.totalBytes()));
+            count == 1
+                ? QStringLiteral("%1 · %2").arg(first.formatLabel(),
+                                                Helpers::formatBytes(first.sizeBytes))
+                : tr("%1 files · %2").arg(count).arg(Helpers::formatBytes(draft.totalBytes()));
         const FormatSpec* format =
             draft.outputFormatId ? FormatRegistry::spec(*draft.outputFormatId) : nullptr;
         const QString headline = format != nullptr
@@ -294,19 +292,19 @@ void HomeScreen::_savePreset() {
     const ConversionOptions options = draft.options;
     const QString format = *draft.outputFormatId;
     QPointer<HomeScreen> self(this);
-    promptForPresetName(&window_, ConversionPreset::suggestName(options, format),
-                        [self, family, options, format](std::optional<QString> name) {
-                            if (!name || name->isEmpty() || !self) {
-                                return;
-                            }
-                            ConversionPreset preset;
-                            preset.name = *name;
-                            preset.family = *family;
-                            preset.outputFormatId = format;
-                            preset.options = options;
-                            preset.builtIn = false;
-                            self->registry_.presets().add(preset);
-                            self->window_.snackBars().showMessage(
-                                tr("Saved \"%1\" to your presets.").arg(*name));
-                        });
+    promptForPresetName(
+        &window_, ConversionPreset::suggestName(options, format),
+        [self, family, options, format](std::optional<QString> name) {
+            if (!name || name->isEmpty() || !self) {
+                return;
+            }
+            ConversionPreset preset;
+            preset.name = *name;
+            preset.family = *family;
+            preset.outputFormatId = format;
+            preset.options = options;
+            preset.builtIn = false;
+            self->registry_.presets().add(preset);
+            self->window_.snackBars().showMessage(tr("Saved \"%1\" to your presets.").arg(*name));
+        });
 }

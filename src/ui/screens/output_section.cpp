@@ -26,9 +26,8 @@ OutputSection::OutputSection(Dependencies dependencies, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->addWidget(new SectionHeader(tr("Convert to"),
-                                        tr("Formats this device cannot create are greyed out."),
-                                        this));
+    column->addWidget(new SectionHeader(
+        tr("Convert to"), tr("Formats this device cannot create are greyed out."), this));
     selector_ = new FormatSelector(this);
     connect(selector_, &FormatSelector::formatTapped, this, [this](const QString& id) {
         Haptics::selectionClick();
@@ -45,17 +44,17 @@ OutputSection::OutputSection(Dependencies dependencies, QWidget* parent)
     column->addWidget(presets_);
 
     auto* settingsRow = new QHBoxLayout;
-    settingsRow->addWidget(new SectionHeader(tr("Settings"), QString(), this), 1);
-    toggle_ = Ui::named(Ui::button(tr("Adjust"), Ui::ButtonVariant::text, MaterialIcons::tune, this),
-                        QStringLiteral("toggleOptions"));
+    auto* settingsHeader = new SectionHeader(tr("Settings"), QString(), this);
+    settingsRow->addWidget(settingsHeader, 1);
+    toggle_ =
+        Ui::named(Ui::button(tr("Adjust"), Ui::ButtonVariant::text, MaterialIcons::tune, this),
+                  QStringLiteral("toggleOptions"));
     connect(toggle_, &QPushButton::clicked, this, [this] { setExpanded(!expanded_); });
     settingsRow->addWidget(toggle_);
     column->addSpacing(4);
     column->addLayout(settingsRow);
-    summary_ = Ui::named(Ui::label(QString(), TextStyle::bodySmall, true, this),
-                         QStringLiteral("optionsSummary"));
-    summary_->setWordWrap(true);
-    column->addWidget(summary_);
+    // The summary sits under the heading, where a section's subtitle goes.
+    summary_ = Ui::named(settingsHeader->subtitleLabel(), QStringLiteral("optionsSummary"));
 
     controlsCard_ = Ui::named(new Card(Card::Tone::low, this), QStringLiteral("optionsCard"));
     controlsCard_->setOutlined(true);
@@ -69,6 +68,11 @@ OutputSection::OutputSection(Dependencies dependencies, QWidget* parent)
     cardLayout->addWidget(controls_);
     column->addWidget(controlsCard_);
     refresh();
+}
+
+void OutputSection::_showSummary(const QString& summary) {
+    summary_->setText(summary);
+    summary_->setVisible(true);
 }
 
 void OutputSection::setExpanded(bool expanded) {
@@ -101,7 +105,7 @@ void OutputSection::refresh() {
     toggle_->setText(expanded_ ? tr("Hide") : tr("Adjust"));
     Ui::setButtonGlyph(toggle_, Ui::ButtonVariant::text,
                        expanded_ ? MaterialIcons::expandLess : MaterialIcons::tune);
-    summary_->setText(draft.options.summary());
+    _showSummary(draft.options.summary());
 
     const bool showControls = expanded_ && selected != nullptr;
     controlsCard_->setVisible(showControls);

@@ -46,6 +46,8 @@ Q_SIGNALS:
     void openEditorRequested();
 
 private:
+    void _showSummary(const QString& summary);
+
     Dependencies deps_;
     bool expanded_ = false;
     FormatSelector* selector_;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/glyph_icon.h"
 #include "ui/widgets/ui_helpers.h"
 
 StartupScreen::StartupScreen(QWidget* parent) : QWidget(parent) {
@@ -12,18 +13,16 @@ StartupScreen::StartupScreen(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(12);
-    auto* icon = new QLabel(MaterialIcons::text(MaterialIcons::swapHoriz), this);
-    icon->setFont(MaterialIcons::font(44));
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().primary.name()));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
+    column->addWidget(new GlyphIcon(MaterialIcons::swapHoriz, 44, ColorRole::primary, this), 0,
+                      Qt::AlignHCenter);
     QLabel* name = Ui::label(QStringLiteral("Ferrowick"), TextStyle::headlineSmall, false, this);
     name->setAlignment(Qt::AlignCenter);
     column->addWidget(name);
     auto* bar = new QProgressBar(this);
     bar->setRange(0, 0);
     bar->setFixedSize(90, 3);
-    bar->setStyleSheet(QStringLiteral("QProgressBar { min-height: 3px; max-height: 3px; "
-                                      "border-radius: 1px; }"));
+    bar->setStyleSheet(
+        QStringLiteral("QProgressBar { min-height: 3px; max-height: 3px; "
+                       "border-radius: 1px; }"));
     column->addWidget(bar, 0, Qt::AlignHCenter);
 }

@@ -96,6 +96,10 @@ QColor AppTheme::color(ColorRole role) {
             return s.onSecondaryContainer;
         case ColorRole::tertiary:
             return s.tertiary;
+        case ColorRole::tertiaryContainer:
+            return s.tertiaryContainer;
+        case ColorRole::onTertiaryContainer:
+            return s.onTertiaryContainer;
         case ColorRole::error:
             return s.error;
         case ColorRole::onError:
@@ -293,8 +297,7 @@ QWidget#titleBar { background: %surface%; }
     set("disabledFill", rgba(s.onSurface, 0.12));
     set("disabledText", rgba(s.onSurface, 0.38));
     set("secondaryContainer", s.secondaryContainer.name());
-    set("secondaryContainerHover",
-        layered(s.secondaryContainer, s.onSecondaryContainer, 0.08));
+    set("secondaryContainerHover", layered(s.secondaryContainer, s.onSecondaryContainer, 0.08));
     set("onSecondaryContainer", s.onSecondaryContainer.name());
     set("surfaceContainerLowest", s.surfaceContainerLowest.name());
     set("surfaceContainer", s.surfaceContainer.name());

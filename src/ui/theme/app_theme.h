@@ -20,6 +20,8 @@ enum class ColorRole {
     secondaryContainer,
     onSecondaryContainer,
     tertiary,
+    tertiaryContainer,
+    onTertiaryContainer,
     error,
     onError,
     onErrorContainer,

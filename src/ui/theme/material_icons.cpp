@@ -2,8 +2,8 @@
 
 #include <QFontDatabase>
 #include <QIconEngine>
-#include <algorithm>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -16,9 +16,9 @@ void ensureFontLoaded() {
         if (QFontDatabase::families().contains(family)) {
             return true;
         }
-        return QFontDatabase::addApplicationFont(QStringLiteral(
-                   "/usr/share/fonts/truetype/material-design-icons-iconfont/"
-                   "MaterialIcons-Regular.ttf")) >= 0;
+        return QFontDatabase::addApplicationFont(
+                   QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/"
+                                  "MaterialIcons-Regular.ttf")) >= 0;
     }();
     (void)loaded;
 }

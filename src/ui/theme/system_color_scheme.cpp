@@ -39,8 +39,8 @@ SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"),
                 this, SLOT(_onSettingChanged(QString, QString, QDBusVariant)));
     // Asked without waiting: a desktop without a portal must not hold up the first frame.
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath,
-                                                       settingsInterface, QStringLiteral("Read"));
+    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
+                                                       QStringLiteral("Read"));
     read << appearance << colorSchemeKey;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
@@ -67,8 +67,9 @@ void SystemColorScheme::_onSettingChanged(const QString& group, const QString& k
 void SystemColorScheme::_setPortalValue(const QVariant& value) {
     // 0 no preference, 1 prefers dark, 2 prefers light.
     const uint preference = unwrap(value).toUInt();
-    const std::optional<bool> next =
-        preference == 1 ? std::optional(true) : (preference == 2 ? std::optional(false) : std::nullopt);
+    const std::optional<bool> next = preference == 1
+                                         ? std::optional(true)
+                                         : (preference == 2 ? std::optional(false) : std::nullopt);
     const bool before = prefersDark();
     portalPrefersDark_ = next;
     if (prefersDark() != before) {

@@ -7,8 +7,6 @@
 #include "state/settings_notifier.h"
 #include "ui/theme/system_color_scheme.h"
 
-
-
 // Keeps the application's theme what the settings ask for: light, dark, or the desktop's
 // preference for "System", which it follows live. A change cross-fades the window over
 // 200 ms instead of flashing.

@@ -18,8 +18,8 @@ AudioControls::AudioControls(QWidget* parent) : OptionPanel(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(fieldLabel(tr("Quality"), this));
-    preset_ = Ui::named(new SegmentedButton(qualityPresetLabels(), this),
-                        QStringLiteral("audioPreset"));
+    preset_ =
+        Ui::named(new SegmentedButton(qualityPresetLabels(), this), QStringLiteral("audioPreset"));
     connect(preset_, &SegmentedButton::chosen, this, [this](int index) {
         Q_EMIT changed(options_.copyWith({.preset = allAudioQualityPresets[std::size_t(index)]}));
     });
@@ -43,10 +43,10 @@ AudioControls::AudioControls(QWidget* parent) : OptionPanel(parent) {
     column->addWidget(sampleRate_, 0, Qt::AlignLeft);
 
     column->addWidget(Ui::divider(this));
-    normalize_ = Ui::named(new SwitchRow(tr("Normalise volume"),
-                                         tr("Evens out loud and quiet tracks. Slower for long files."),
-                                         this),
-                           QStringLiteral("normalizeVolume"));
+    normalize_ = Ui::named(
+        new SwitchRow(tr("Normalise volume"),
+                      tr("Evens out loud and quiet tracks. Slower for long files."), this),
+        QStringLiteral("normalizeVolume"));
     connect(normalize_, &SwitchRow::toggled, this,
             [this](bool on) { Q_EMIT changed(options_.copyWith({.normalizeVolume = on})); });
     column->addWidget(normalize_);
@@ -60,9 +60,9 @@ void AudioControls::refresh(const OptionContext& context) {
     options_ = *options;
     preset_->setCurrent(indexOf(options_.preset));
     const auto kbps = audioKbps(options_.preset);
-    presetNote_->setText(
-        kbps ? tr("Targets %1 kbps. Lossless formats ignore this.").arg(*kbps)
-             : tr("Maximum quality: the encoder picks the best rate it supports."));
+    presetNote_->setText(kbps
+                             ? tr("Targets %1 kbps. Lossless formats ignore this.").arg(*kbps)
+                             : tr("Maximum quality: the encoder picks the best rate it supports."));
     const int index = sampleRate_->findData(options_.sampleRate.value_or(0));
     const QSignalBlocker blocker(sampleRate_);
     sampleRate_->setCurrentIndex(index >= 0 ? index : 0);

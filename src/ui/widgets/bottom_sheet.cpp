@@ -89,12 +89,13 @@ void BottomSheet::paintEvent(QPaintEvent*) {
     const ColorScheme& s = AppTheme::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), withAlpha(s.scrim, 0.32));
+    // A dark page needs a deeper scrim and a lighter sheet to tell them apart.
+    painter.fillRect(rect(), withAlpha(s.scrim, s.dark ? 0.55 : 0.32));
     const QRect panel = _panelRect();
     QPainterPath shape;
     shape.addRoundedRect(QRectF(panel).adjusted(0, 0, 0, 40), AppTheme::radiusExtraLarge,
                          AppTheme::radiusExtraLarge);
-    painter.fillPath(shape, s.surfaceContainerLow);
+    painter.fillPath(shape, s.dark ? s.surfaceContainerHigh : s.surfaceContainerLow);
     painter.setPen(Qt::NoPen);
     painter.setBrush(withAlpha(s.onSurfaceVariant, 0.4));
     painter.drawRoundedRect(QRectF(panel.center().x() - 16, panel.top() + 12, 32, 4), 2, 2);

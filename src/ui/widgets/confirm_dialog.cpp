@@ -44,9 +44,8 @@ ConfirmDialog* ConfirmDialog::ask(QWidget* parent, const QString& title, const Q
                                   std::function<void(bool)> answer) {
     auto* dialog = new ConfirmDialog(parent, title, text, noText, yesText);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, dialog, [answer = std::move(answer)](int result) {
-        answer(result == QDialog::Accepted);
-    });
+    connect(dialog, &QDialog::finished, dialog,
+            [answer = std::move(answer)](int result) { answer(result == QDialog::Accepted); });
     dialog->open();
     dialog->yes_->setFocus();
     return dialog;

@@ -13,8 +13,8 @@ class ConfirmDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ConfirmDialog(QWidget* parent, const QString& title, const QString& text,
-                  const QString& noText, const QString& yesText);
+    ConfirmDialog(QWidget* parent, const QString& title, const QString& text, const QString& noText,
+                  const QString& yesText);
 
     // Opens the dialog; `answer` receives true only for the emphasised button.
     static ConfirmDialog* ask(QWidget* parent, const QString& title, const QString& text,

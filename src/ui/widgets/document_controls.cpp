@@ -36,15 +36,15 @@ DocumentControls::DocumentControls(QWidget* parent) : OptionPanel(parent) {
     pageRange_->setAccessibleName(tr("Pages"));
     connect(pageRange_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString trimmed = text.trimmed();
-        Q_EMIT changed(options_.copyWith(
-            {.pageRange = trimmed.isEmpty() ? std::optional<QString>{}
-                                            : std::optional<QString>(trimmed)}));
+        Q_EMIT changed(
+            options_.copyWith({.pageRange = trimmed.isEmpty() ? std::optional<QString>{}
+                                                              : std::optional<QString>(trimmed)}));
     });
     column->addWidget(pageRange_);
-    column->addWidget(new InfoRow(
-        MaterialIcons::info,
-        tr("Each page becomes its own image file when the target is an image format."), false,
-        this));
+    column->addWidget(
+        new InfoRow(MaterialIcons::info,
+                    tr("Each page becomes its own image file when the target is an image format."),
+                    false, this));
 }
 
 void DocumentControls::refresh(const OptionContext& context) {

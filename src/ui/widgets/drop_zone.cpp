@@ -40,12 +40,14 @@ DropZone::DropZone(bool ownDropTarget, QWidget* parent)
     note_ = Ui::label(tr("Files never leave this device."), TextStyle::bodySmall, true, this);
     for (QLabel* label : {title_, subtitle_, note_}) {
         label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
     }
     hoverAnimation_.setDuration(hoverMs);
-    connect(&hoverAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        hoverProgress_ = value.toDouble();
-        update();
-    });
+    connect(&hoverAnimation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) {
+                hoverProgress_ = value.toDouble();
+                update();
+            });
     _refresh();
 }
 
@@ -162,9 +164,9 @@ void DropZone::paintEvent(QPaintEvent*) {
     painter.drawEllipse(badge);
     painter.setPen(s.onPrimaryContainer);
     painter.setFont(MaterialIcons::font(int(diameter * 0.5)));
-    painter.drawText(badge, Qt::AlignCenter,
-                     MaterialIcons::text(isHovering() ? MaterialIcons::fileDownload
-                                                      : MaterialIcons::add));
+    painter.drawText(
+        badge, Qt::AlignCenter,
+        MaterialIcons::text(isHovering() ? MaterialIcons::fileDownload : MaterialIcons::add));
 }
 
 void DropZone::mouseReleaseEvent(QMouseEvent* event) {

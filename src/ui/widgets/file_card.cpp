@@ -83,8 +83,8 @@ void paint(QPainter& painter, const QRect& rect, const FileInfo& file,
                      nameMetrics.elidedText(file.name, Qt::ElideMiddle, nameRect.width()));
 
     const int rowTop = nameRect.bottom() + 6;
-    const QSize pill =
-        FormatPill::paint(painter, QPoint(textLeft, rowTop), file.formatLabel(), kind.color, 0, true);
+    const QSize pill = FormatPill::paint(painter, QPoint(textLeft, rowTop), file.formatLabel(),
+                                         kind.color, 0, true);
     const QFont sizeFont = AppTheme::font(TextStyle::bodySmall);
     painter.setFont(sizeFont);
     painter.setPen(s.onSurfaceVariant);
@@ -127,9 +127,11 @@ FileCard::FileCard(const FileInfo& file, ThumbnailCache* thumbnails, bool remova
     setMinimumHeight(FileCardPainter::height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (removable) {
-        remove_ = Ui::named(Ui::iconButton(MaterialIcons::close, tr("Remove from list"), true, this),
-                            QStringLiteral("removeFile"));
-        connect(remove_, &QToolButton::clicked, this, [this] { Q_EMIT removeRequested(file_.path); });
+        remove_ =
+            Ui::named(Ui::iconButton(MaterialIcons::close, tr("Remove from list"), true, this),
+                      QStringLiteral("removeFile"));
+        connect(remove_, &QToolButton::clicked, this,
+                [this] { Q_EMIT removeRequested(file_.path); });
         trailing_ = remove_;
     }
     if (thumbnails_ != nullptr && file_.kind == MediaKind::image) {

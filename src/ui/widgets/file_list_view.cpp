@@ -106,8 +106,7 @@ void FileListView::mouseMoveEvent(QMouseEvent* event) {
 void FileListView::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     const int row = _rowAt(position);
-    if (event->button() == Qt::LeftButton && row >= 0 &&
-        removeButtonRect(row).contains(position)) {
+    if (event->button() == Qt::LeftButton && row >= 0 && removeButtonRect(row).contains(position)) {
         Q_EMIT removeRequested(model_.fileAt(row).path);
         return;
     }

@@ -137,7 +137,8 @@ void ChoiceChip::setSelected(bool selected) {
 }
 
 QSize ChoiceChip::sizeHint() const {
-    const int text = QFontMetrics(AppTheme::font(TextStyle::labelLarge)).horizontalAdvance(this->text());
+    const int text =
+        QFontMetrics(AppTheme::font(TextStyle::labelLarge)).horizontalAdvance(this->text());
     return {text + 32 + (glyph_ != 0 ? 22 : 0), 36};
 }
 

@@ -47,8 +47,8 @@ QColor FormatPill::_color() const {
 QSize FormatPill::measure(const QString& text, char16_t glyph, bool small) {
     const QFontMetrics metrics(pillFont(small));
     const int iconSize = small ? 11 : 13;
-    const int width = metrics.horizontalAdvance(text) + 2 * horizontalPadding +
-                      (glyph != 0 ? iconSize + 4 : 0);
+    const int width =
+        metrics.horizontalAdvance(text) + 2 * horizontalPadding + (glyph != 0 ? iconSize + 4 : 0);
     return {width, small ? 18 : 22};
 }
 

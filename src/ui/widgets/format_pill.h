@@ -10,8 +10,8 @@ class FormatPill : public QWidget {
     Q_OBJECT
 
 public:
-    FormatPill(const QString& text, std::optional<QColor> color = std::nullopt,
-               char16_t glyph = 0, bool small = false, QWidget* parent = nullptr);
+    FormatPill(const QString& text, std::optional<QColor> color = std::nullopt, char16_t glyph = 0,
+               bool small = false, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     void setColor(std::optional<QColor> color);

@@ -85,8 +85,8 @@ void FormatChip::paintEvent(QPaintEvent*) {
         border = s.primary;
         borderWidth = 2;
     }
-    const QRectF box =
-        QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
+    const QRectF box = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2,
+                                               -borderWidth / 2);
     painter.setBrush(fill);
     painter.setPen(QPen(border, borderWidth));
     painter.drawRoundedRect(box, AppTheme::radiusSmall + 2, AppTheme::radiusSmall + 2);
@@ -147,8 +147,7 @@ void FormatSelector::setFormats(const std::vector<FormatSpec>& formats,
     }
     for (FormatChip* chip : chips_) {
         const auto found = availability.constFind(chip->spec().id);
-        chip->setState(found == availability.constEnd() ? std::nullopt
-                                                        : std::optional(*found),
+        chip->setState(found == availability.constEnd() ? std::nullopt : std::optional(*found),
                        selectedId == chip->spec().id);
     }
     setVisible(!chips_.empty());

@@ -44,10 +44,10 @@ ImageControls::ImageControls(QWidget* parent) : OptionPanel(parent) {
     quality_ = Ui::named(new SliderRow(tr("Quality"), 1, 100, 99, this), QStringLiteral("quality"));
     connect(quality_, &SliderRow::moved, this,
             [this](double value) { _emit({.quality = int(std::lround(value))}); });
-    lossless_ = Ui::named(new InfoRow(MaterialIcons::info,
-                                      tr("This format is lossless, so there is no quality setting."),
-                                      false, this),
-                          QStringLiteral("losslessNote"));
+    lossless_ = Ui::named(
+        new InfoRow(MaterialIcons::info,
+                    tr("This format is lossless, so there is no quality setting."), false, this),
+        QStringLiteral("losslessNote"));
     column->addWidget(quality_);
     column->addWidget(lossless_);
 
@@ -75,10 +75,10 @@ ImageControls::ImageControls(QWidget* parent) : OptionPanel(parent) {
     sides->addWidget(width_);
     sides->addWidget(height_);
     dimensionsColumn->addLayout(sides);
-    keepAspect_ = Ui::named(new SwitchRow(tr("Keep aspect ratio"),
-                                          tr("Off stretches the image to the exact size."),
-                                          dimensions_),
-                            QStringLiteral("keepAspectRatio"));
+    keepAspect_ =
+        Ui::named(new SwitchRow(tr("Keep aspect ratio"),
+                                tr("Off stretches the image to the exact size."), dimensions_),
+                  QStringLiteral("keepAspectRatio"));
     connect(keepAspect_, &SwitchRow::toggled, this,
             [this](bool on) { _emit({.keepAspectRatio = on}); });
     dimensionsColumn->addWidget(keepAspect_);
@@ -97,14 +97,16 @@ ImageControls::ImageControls(QWidget* parent) : OptionPanel(parent) {
     column->addWidget(editsSummary_);
     column->addWidget(cropSummary_);
     auto* editorRow = new QHBoxLayout;
-    openEditor_ = Ui::named(Ui::button(tr("Crop & rotate…"), Ui::ButtonVariant::outlined,
+    openEditor_ = Ui::named(Ui::button(tr("Crop && rotate…"), Ui::ButtonVariant::outlined,
                                        MaterialIcons::cropRotate, this),
                             QStringLiteral("openEditor"));
     resetEdits_ = Ui::named(Ui::button(tr("Reset"), Ui::ButtonVariant::text, 0, this),
                             QStringLiteral("resetEdits"));
     connect(openEditor_, &QPushButton::clicked, this, &OptionPanel::openEditorRequested);
     connect(resetEdits_, &QPushButton::clicked, this, [this] {
-        _emit({.rotationDegrees = 0, .flipHorizontal = false, .flipVertical = false,
+        _emit({.rotationDegrees = 0,
+               .flipHorizontal = false,
+               .flipVertical = false,
                .crop = ImageCrop{}});
     });
     editorRow->addWidget(openEditor_);
@@ -153,9 +155,8 @@ void ImageControls::refresh(const OptionContext& context) {
     percent_->setValue(options_.percent, QStringLiteral("%1%").arg(std::lround(options_.percent)),
                        tr("Applies to every image in the batch."));
 
-    const QStringList edits = ImageEdits::describeEdits(options_.crop, options_.flipHorizontal,
-                                                        options_.flipVertical,
-                                                        options_.rotationDegrees);
+    const QStringList edits = ImageEdits::describeEdits(
+        options_.crop, options_.flipHorizontal, options_.flipVertical, options_.rotationDegrees);
     editsSummary_->setText(edits.isEmpty() ? tr("No changes to the picture.")
                                            : edits.join(QStringLiteral(" · ")));
     const ImageCrop& crop = options_.crop;

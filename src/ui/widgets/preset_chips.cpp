@@ -15,6 +15,7 @@
 #include "ui/widgets/bottom_sheet.h"
 #include "ui/widgets/form_controls.h"
 #include "ui/widgets/format_pill.h"
+#include "ui/widgets/glyph_icon.h"
 #include "ui/widgets/section_header.h"
 #include "ui/widgets/ui_helpers.h"
 
@@ -31,12 +32,9 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(24, 10, 24, 10);
         row->setSpacing(16);
-        auto* icon = new QLabel(MaterialIcons::text(preset.builtIn ? MaterialIcons::autoAwesome
-                                                                   : MaterialIcons::person),
-                                this);
-        icon->setFont(MaterialIcons::font(22));
-        icon->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::current().primary.name()));
-        row->addWidget(icon);
+        row->addWidget(
+            new GlyphIcon(preset.builtIn ? MaterialIcons::autoAwesome : MaterialIcons::person, 22,
+                          ColorRole::primary, this));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(Ui::label(preset.name, TextStyle::bodyLarge, false, this));
@@ -45,7 +43,8 @@ public:
         texts->addWidget(description);
         row->addLayout(texts, 1);
         if (!preset.builtIn) {
-            row->addWidget(new FormatPill(tr("CUSTOM"), AppTheme::current().primary, 0, true, this));
+            row->addWidget(
+                new FormatPill(tr("CUSTOM"), AppTheme::current().primary, 0, true, this));
         }
     }
 
@@ -73,9 +72,8 @@ PresetChips::PresetChips(PresetNotifier& presets, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto* header = new SectionHeader(tr("Presets"),
-                                     tr("One tap for a common job. Everything stays adjustable."),
-                                     this);
+    auto* header = new SectionHeader(
+        tr("Presets"), tr("One tap for a common job. Everything stays adjustable."), this);
     QPushButton* save = Ui::named(header->setAction(tr("Save"), MaterialIcons::bookmarkAdd),
                                   QStringLiteral("savePreset"));
     connect(save, &QPushButton::clicked, this, &PresetChips::saveRequested);
@@ -125,12 +123,12 @@ void PresetChips::_rebuild() {
     shown_ = presets_.presetsForFamily(family_);
     int position = 0;
     for (const ConversionPreset& preset : shown_) {
-        auto* chip = new ChoiceChip(preset.name,
-                                    preset.builtIn ? MaterialIcons::autoAwesome : MaterialIcons::person,
-                                    this);
+        auto* chip = new ChoiceChip(
+            preset.name, preset.builtIn ? MaterialIcons::autoAwesome : MaterialIcons::person, this);
         chip->setObjectName(QStringLiteral("preset-") + preset.id);
         chip->setToolTip(preset.description());
-        connect(chip, &ChoiceChip::clicked, this, [this, preset] { Q_EMIT applyRequested(preset); });
+        connect(chip, &ChoiceChip::clicked, this,
+                [this, preset] { Q_EMIT applyRequested(preset); });
         row_->insertWidget(position++, chip);
         chips_.append(chip);
     }
@@ -173,8 +171,8 @@ void promptForPresetName(QWidget* parent, const QString& suggestion,
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(14);
-    column->addWidget(Ui::label(QObject::tr("Save as preset"), TextStyle::headlineSmall, false,
-                                dialog));
+    column->addWidget(
+        Ui::label(QObject::tr("Save as preset"), TextStyle::headlineSmall, false, dialog));
     column->addWidget(fieldLabel(QObject::tr("Preset name"), dialog));
     auto* field = Ui::named(new QLineEdit(suggestion, dialog), QStringLiteral("presetName"));
     field->setAccessibleName(QObject::tr("Preset name"));
@@ -182,12 +180,12 @@ void promptForPresetName(QWidget* parent, const QString& suggestion,
     column->addWidget(field);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    QPushButton* cancel = Ui::named(
-        Ui::button(QObject::tr("Cancel"), Ui::ButtonVariant::text, 0, dialog),
-        QStringLiteral("promptCancel"));
-    QPushButton* save = Ui::named(
-        Ui::button(QObject::tr("Save"), Ui::ButtonVariant::filled, 0, dialog),
-        QStringLiteral("promptSave"));
+    QPushButton* cancel =
+        Ui::named(Ui::button(QObject::tr("Cancel"), Ui::ButtonVariant::text, 0, dialog),
+                  QStringLiteral("promptCancel"));
+    QPushButton* save =
+        Ui::named(Ui::button(QObject::tr("Save"), Ui::ButtonVariant::filled, 0, dialog),
+                  QStringLiteral("promptSave"));
     save->setDefault(true);
     buttons->addWidget(cancel);
     buttons->addWidget(save);
@@ -195,13 +193,12 @@ void promptForPresetName(QWidget* parent, const QString& suggestion,
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, field, done = std::move(done)](int result) {
-                         Q_UNUSED(dialog);
-                         done(result == QDialog::Accepted
-                                  ? std::optional<QString>(field->text().trimmed())
-                                  : std::nullopt);
-                     });
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [dialog, field, done = std::move(done)](int result) {
+            Q_UNUSED(dialog);
+            done(result == QDialog::Accepted ? std::optional<QString>(field->text().trimmed())
+                                             : std::nullopt);
+        });
     dialog->open();
     field->setFocus();
 }

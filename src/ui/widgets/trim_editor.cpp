@@ -101,11 +101,12 @@ TrimEditor::TrimEditor(QWidget* parent) : QWidget(parent) {
     presets->setSpacing(8);
     wholeClip_ = Ui::named(new ChoiceChip(tr("Whole clip"), 0, sliderBlock_),
                            QStringLiteral("trimWholeClip"));
-    first15_ = Ui::named(new ChoiceChip(tr("First 15s"), 0, sliderBlock_),
-                         QStringLiteral("trimFirst15"));
-    last15_ = Ui::named(new ChoiceChip(tr("Last 15s"), 0, sliderBlock_),
-                        QStringLiteral("trimLast15"));
-    connect(wholeClip_, &ChoiceChip::clicked, this, [this] { _setTrim(std::nullopt, std::nullopt); });
+    first15_ =
+        Ui::named(new ChoiceChip(tr("First 15s"), 0, sliderBlock_), QStringLiteral("trimFirst15"));
+    last15_ =
+        Ui::named(new ChoiceChip(tr("Last 15s"), 0, sliderBlock_), QStringLiteral("trimLast15"));
+    connect(wholeClip_, &ChoiceChip::clicked, this,
+            [this] { _setTrim(std::nullopt, std::nullopt); });
     connect(first15_, &ChoiceChip::clicked, this,
             [this] { _setTrim(Duration::zero(), fifteenSeconds); });
     connect(last15_, &ChoiceChip::clicked, this, [this] {
@@ -169,8 +170,8 @@ void TrimEditor::refresh(const VideoOptions& options, std::optional<Duration> so
     sliderBlock_->setVisible(known);
     if (known) {
         const qint64 total = msOf(*sourceDuration);
-        const qint64 start = std::clamp<qint64>(msOf(options.trimStart.value_or(Duration::zero())), 0,
-                                                total);
+        const qint64 start =
+            std::clamp<qint64>(msOf(options.trimStart.value_or(Duration::zero())), 0, total);
         const qint64 end =
             std::clamp<qint64>(msOf(options.trimEnd.value_or(*sourceDuration)), start, total);
         slider_->setMaximum(total);
@@ -199,14 +200,16 @@ void TrimEditor::refresh(const VideoOptions& options, std::optional<Duration> so
     }
     summary_->setError(false);
     if (!range) {
-        summary_->setText(clip ? tr("Converts the whole clip (%1). Trimming converts less, much "
-                                    "faster.")
-                                     .arg(Helpers::formatDuration(*clip))
-                               : tr("Converts the whole clip. Trimming converts less, much faster."));
+        summary_->setText(
+            clip ? tr("Converts the whole clip (%1). Trimming converts less, much "
+                      "faster.")
+                       .arg(Helpers::formatDuration(*clip))
+                 : tr("Converts the whole clip. Trimming converts less, much faster."));
     } else {
-        summary_->setText(clip ? tr("Converts %1 from the start point. The rest is skipped, which is "
-                                    "what makes it fast.")
-                                     .arg(Helpers::formatDuration(*clip))
-                               : tr("Converting the selected section."));
+        summary_->setText(
+            clip ? tr("Converts %1 from the start point. The rest is skipped, which is "
+                      "what makes it fast.")
+                       .arg(Helpers::formatDuration(*clip))
+                 : tr("Converting the selected section."));
     }
 }

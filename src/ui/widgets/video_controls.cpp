@@ -53,8 +53,7 @@ VideoControls::VideoControls(MediaProbes& probes, QWidget* parent)
                                   QStringLiteral("targetNotAppliedWarning"));
     sizeGrowth_ = Ui::named(new WarningCard(tr("This will make the file bigger"), this),
                             QStringLiteral("sizeGrowthWarning"));
-    sizeGrowth_->setAction(
-        tr("Target %1 instead").arg(Helpers::formatBytes(suggestedTargetBytes)));
+    sizeGrowth_->setAction(tr("Target %1 instead").arg(Helpers::formatBytes(suggestedTargetBytes)));
     connect(sizeGrowth_, &WarningCard::actionClicked, this, [this] {
         _emit(options_.copyWith({.targetSizeBytes = std::optional<qint64>(suggestedTargetBytes)}));
     });
@@ -75,10 +74,12 @@ VideoControls::VideoControls(MediaProbes& probes, QWidget* parent)
 
     QVBoxLayout* gif = nullptr;
     gifBlock_ = column(this, &gif);
-    gifWarning_ = Ui::named(new WarningCard(tr("GIF is slow to build and makes large files"), gifBlock_),
-                            QStringLiteral("gifWarning"));
-    gifWarning_->setText(tr("No audio, 256 colours, and every frame re-encoded. Keep the clip short "
-                            "or it will take a long time and produce a huge file."));
+    gifWarning_ =
+        Ui::named(new WarningCard(tr("GIF is slow to build and makes large files"), gifBlock_),
+                  QStringLiteral("gifWarning"));
+    gifWarning_->setText(
+        tr("No audio, 256 colours, and every frame re-encoded. Keep the clip short "
+           "or it will take a long time and produce a huge file."));
     connect(gifWarning_, &WarningCard::actionClicked, this,
             [this] { _emit(options_.withTrim(Duration::zero(), fifteenSeconds)); });
     gif->addWidget(gifWarning_);
@@ -96,8 +97,8 @@ VideoControls::VideoControls(MediaProbes& probes, QWidget* parent)
         gifHeights_.append(chip);
         gifChips->addWidget(chip);
     }
-    gifFullSize_ = Ui::named(new ChoiceChip(tr("Full size"), 0, gifBlock_),
-                             QStringLiteral("gif-full-size"));
+    gifFullSize_ =
+        Ui::named(new ChoiceChip(tr("Full size"), 0, gifBlock_), QStringLiteral("gif-full-size"));
     connect(gifFullSize_, &ChoiceChip::clicked, this,
             [this] { _emit(options_.copyWith({.resizeMode = ResizeMode::none})); });
     gifChips->addWidget(gifFullSize_);
@@ -138,8 +139,9 @@ VideoControls::VideoControls(MediaProbes& probes, QWidget* parent)
     QVBoxLayout* resize = nullptr;
     resizeBlock_ = column(this, &resize);
     resize->addWidget(fieldLabel(tr("Resize"), resizeBlock_));
-    resizeMode_ = Ui::named(new SegmentedButton({tr("None"), tr("Percent"), tr("Size")}, resizeBlock_),
-                            QStringLiteral("videoResizeMode"));
+    resizeMode_ =
+        Ui::named(new SegmentedButton({tr("None"), tr("Percent"), tr("Size")}, resizeBlock_),
+                  QStringLiteral("videoResizeMode"));
     connect(resizeMode_, &SegmentedButton::chosen, this, [this](int index) {
         static const ResizeMode modes[] = {ResizeMode::none, ResizeMode::percent,
                                            ResizeMode::dimensions};
@@ -257,7 +259,8 @@ void VideoControls::refresh(const OptionContext& context) {
             status = tr("Selected: %1 of the clip.").arg(Helpers::formatDuration(*clip));
         }
         gifWarning_->setStatus(status);
-        gifWarning_->setAction(!clip || *clip > thirtySeconds ? tr("Use the first 15s") : QString());
+        gifWarning_->setAction(!clip || *clip > thirtySeconds ? tr("Use the first 15s")
+                                                              : QString());
         const bool heightOnly = options_.resizeMode == ResizeMode::dimensions && !options_.width;
         for (int i = 0; i < gifHeights_.size(); ++i) {
             const int height = QList<int>{360, 480, 720}[i];
@@ -295,7 +298,8 @@ void VideoControls::refresh(const OptionContext& context) {
     trim_->refresh(options_, duration);
 }
 
-void VideoControls::_refreshWarnings(std::optional<Duration> duration, std::optional<QSize> source) {
+void VideoControls::_refreshWarnings(std::optional<Duration> duration,
+                                     std::optional<QSize> source) {
     const std::optional<Duration> clip = TrimEditor::clipLength(options_, duration);
     bool showTarget = false;
     if (!gif_ && options_.hasSizeTarget() && clip) {

@@ -19,7 +19,8 @@ using HomeScreenTest = WindowTest;
 TEST_F(HomeScreenTest, AnEmptyDraftShowsOnlyTheDropZoneAndThePdfTools) {
     start();
     EXPECT_EQ(visible<DropZone>("dropZone")->title(), QString("Select files"));
-    EXPECT_EQ(visible<DropZone>("dropZone")->subtitle(), QString("Drag files here, or tap to browse"));
+    EXPECT_EQ(visible<DropZone>("dropZone")->subtitle(),
+              QString("Drag files here, or tap to browse"));
     EXPECT_TRUE(isShown("pdfToolsCard"));
     EXPECT_FALSE(isShown("fileList"));
     EXPECT_FALSE(isShown("outputSection"));
@@ -69,16 +70,37 @@ TEST_P(ActionBarRows, SayWhatWillHappen) {
     EXPECT_EQ(visible<DropZone>("dropZone")->title(), QString("Add more files"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drafts, ActionBarRows,
-    ::testing::Values(
-        BarCase{"two images without a format", {"a.jpg", "b.jpg"}, 1000, {}, "2 files · 2.0 KB",
-                "Choose a format", "Pick a format", false, true, "Tap to add more files"},
-        BarCase{"one png to jpg", {"photo.png"}, 2621440, QString("jpg"), "PNG · 2.5 MB",
-                "Convert to JPG", "Convert", true, true, "Tap to add another file"},
-        BarCase{"audio shows no pdf tools", {"a.mp3", "b.wav"}, 2048, QString("flac"),
-                "2 files · 4.0 KB", "Convert to FLAC", "Convert", true, false,
-                "Tap to add more files"}));
+INSTANTIATE_TEST_SUITE_P(Drafts, ActionBarRows,
+                         ::testing::Values(BarCase{"two images without a format",
+                                                   {"a.jpg", "b.jpg"},
+                                                   1000,
+                                                   {},
+                                                   "2 files · 2.0 KB",
+                                                   "Choose a format",
+                                                   "Pick a format",
+                                                   false,
+                                                   true,
+                                                   "Tap to add more files"},
+                                           BarCase{"one png to jpg",
+                                                   {"photo.png"},
+                                                   2621440,
+                                                   QString("jpg"),
+                                                   "PNG · 2.5 MB",
+                                                   "Convert to JPG",
+                                                   "Convert",
+                                                   true,
+                                                   true,
+                                                   "Tap to add another file"},
+                                           BarCase{"audio shows no pdf tools",
+                                                   {"a.mp3", "b.wav"},
+                                                   2048,
+                                                   QString("flac"),
+                                                   "2 files · 4.0 KB",
+                                                   "Convert to FLAC",
+                                                   "Convert",
+                                                   true,
+                                                   false,
+                                                   "Tap to add more files"}));
 
 TEST_F(HomeScreenTest, TheFileListFollowsTheDraft) {
     start();
@@ -224,8 +246,8 @@ TEST_P(LargeBatches, AskOnlyFromSixFilesWhenTheSettingSaysSo) {
 INSTANTIATE_TEST_SUITE_P(Sizes, LargeBatches,
                          ::testing::Values(BatchCase{"five never ask", 5, true, false},
                                            BatchCase{"six ask", 6, true, true},
-                                           BatchCase{"fifty start at once without the setting",
-                                                     50, false, false}));
+                                           BatchCase{"fifty start at once without the setting", 50,
+                                                     false, false}));
 
 struct DeliveryCase {
     const char* title;
@@ -238,8 +260,7 @@ void PrintTo(const DeliveryCase& row, std::ostream* out) {
     *out << row.title;
 }
 
-class ForwardedLaunches : public WindowTest,
-                          public ::testing::WithParamInterface<DeliveryCase> {};
+class ForwardedLaunches : public WindowTest, public ::testing::WithParamInterface<DeliveryCase> {};
 
 TEST_P(ForwardedLaunches, ArriveThroughTheSpoolWithAMessage) {
     start();
@@ -261,13 +282,16 @@ TEST_P(ForwardedLaunches, ArriveThroughTheSpoolWithAMessage) {
     EXPECT_FALSE(QFile::exists(*launch->spoolPath()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spool, ForwardedLaunches,
-    ::testing::Values(DeliveryCase{"one added one ignored", {}, {"a.png", "notes.zip"},
-                                   "1 file added · 1 ignored"},
-                      DeliveryCase{"only unsupported", {}, {"notes.zip"}, ""},
-                      DeliveryCase{"three more images", {"a.png", "b.png"},
-                                   {"c.png", "d.jpg", "e.webp"}, "3 files added"}));
+INSTANTIATE_TEST_SUITE_P(Spool, ForwardedLaunches,
+                         ::testing::Values(DeliveryCase{"one added one ignored",
+                                                        {},
+                                                        {"a.png", "notes.zip"},
+                                                        "1 file added · 1 ignored"},
+                                           DeliveryCase{"only unsupported", {}, {"notes.zip"}, ""},
+                                           DeliveryCase{"three more images",
+                                                        {"a.png", "b.png"},
+                                                        {"c.png", "d.jpg", "e.webp"},
+                                                        "3 files added"}));
 
 TEST_F(HomeScreenTest, StartupPathsArriveAfterTheFirstFrame) {
     start({file("start.jpg"), file("notes.zip")});

@@ -119,8 +119,7 @@ TEST_P(SavePrompt, SavesOnlyANamedPreset) {
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->windowTitle(), QString("Save as preset"));
     auto* name = prompt->findChild<QLineEdit*>("presetName");
-    EXPECT_EQ(name->text(),
-              ConversionPreset::suggestName(draft().state().options, QString("mp3")));
+    EXPECT_EQ(name->text(), ConversionPreset::suggestName(draft().state().options, QString("mp3")));
     name->setText(GetParam().typed);
     if (GetParam().save) {
         QTest::keyClick(name, Qt::Key_Return);

@@ -23,8 +23,8 @@ protected:
 
 TEST_F(FileCards, PicturesGetAThumbnailOffTheUiThread) {
     // A portrait camera picture: the thumbnail comes out the right way up and square.
-    const QString photo = ImageFixtures::saveJpeg(ImageFixtures::quadrants(600, 400),
-                                                  folder.filePath("camera.jpg"), {.orientation = 6});
+    const QString photo = ImageFixtures::saveJpeg(
+        ImageFixtures::quadrants(600, 400), folder.filePath("camera.jpg"), {.orientation = 6});
     FileCard card(info(photo), &thumbnails, true);
     EXPECT_FALSE(card.showsThumbnail());  // the kind tile until the picture is decoded
     ASSERT_TRUE(processEventsUntil([&] { return card.showsThumbnail(); }));

@@ -69,7 +69,8 @@ TEST_P(Chips, ShowAvailabilityInTooltipDetailAndTaps) {
 INSTANTIATE_TEST_SUITE_P(
     States, Chips,
     ::testing::Values(
-        ChipCase{"unknown availability", std::nullopt, false, "{hint}", "MP4 (H.264): {hint}", true},
+        ChipCase{"unknown availability", std::nullopt, false, "{hint}", "MP4 (H.264): {hint}",
+                 true},
         ChipCase{"available and selected", FormatAvailability::yes("mp4"), true, "{hint}",
                  "MP4 (H.264): {hint}", true},
         ChipCase{"unavailable with a reason",

@@ -36,16 +36,18 @@ protected:
     OptionContext context;
 
     void SetUp() override {
-        QObject::connect(&controls, &QualityControls::changed, [this](const ConversionOptions& next) {
-            context.options = next;
-            controls.refresh(context);
-        });
+        QObject::connect(&controls, &QualityControls::changed,
+                         [this](const ConversionOptions& next) {
+                             context.options = next;
+                             controls.refresh(context);
+                         });
         controls.resize(640, 900);
         controls.show();
     }
 
     void show(const ConversionOptions& options, const QString& format,
-              std::optional<QString> path = std::nullopt, std::optional<qint64> size = std::nullopt) {
+              std::optional<QString> path = std::nullopt,
+              std::optional<qint64> size = std::nullopt) {
         context = OptionContext{options, format, path, size, false};
         controls.refresh(context);
         // A new panel is shown at the next turn of the event loop.
@@ -66,7 +68,8 @@ protected:
     // Waits until the probes know the clip, and the panel has shown it.
     void waitForProbe(const QString& path) {
         ASSERT_TRUE(processEventsUntil([&] {
-            return probes.mediaDuration(path).has_value() && probes.mediaDimensions(path).has_value();
+            return probes.mediaDuration(path).has_value() &&
+                   probes.mediaDimensions(path).has_value();
         }));
         controls.refresh(context);
     }
@@ -183,7 +186,8 @@ TEST_F(Panels, ALongClipWithATooSmallTargetOffersToTrimIt) {
     waitForProbe(clip);
     auto* warning = child<WarningCard>("sizeTargetWarning");
     ASSERT_TRUE(warning->isVisible());
-    EXPECT_TRUE(warning->text().contains("Trim the clip to 6:58 or less to guarantee under 25.0 MB."))
+    EXPECT_TRUE(
+        warning->text().contains("Trim the clip to 6:58 or less to guarantee under 25.0 MB."))
         << warning->text().toStdString();
     EXPECT_FALSE(shown("fastExport"));  // no fast export with a size target
     QTest::mouseClick(warning->action(), Qt::LeftButton);
@@ -226,9 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, TrimSteps,
                                            StepsCase{600, 0}));
 
 TEST_F(Panels, TrimFieldsTakeTimecodesAndRefuseLetters) {
-    const QString clip = MediaClips::makeVideo(folder.filePath("minute.mp4"),
-                                               {.seconds = 120, .width = 64, .height = 64, .fps = 2,
-                                                .audio = false});
+    const QString clip = MediaClips::makeVideo(
+        folder.filePath("minute.mp4"),
+        {.seconds = 120, .width = 64, .height = 64, .fps = 2, .audio = false});
     show(VideoOptions{}, "webm", clip, QFileInfo(clip).size());
     waitForProbe(clip);
     auto* range = child<RangeSlider>("trimRange");
