@@ -1,8 +1,12 @@
-// The one main of every test executable: the Qt application object and libvips must exist
-// before any test runs, and the stores must never touch the real user's files.
+// The one main of every test executable: the Qt application object (a QApplication for the
+// window's tests) and libvips must exist before any test runs, and the stores must never
+// touch the real user's files.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#ifdef FERROWICK_TEST_WIDGETS
+#include <QApplication>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -34,7 +38,15 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     useScratchHome(home);
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
+#ifdef FERROWICK_TEST_WIDGETS
+    // The window's tests draw offscreen unless told otherwise, listing included.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     QStandardPaths::setTestModeEnabled(true);
     // The test programs live in a folder below the programs they test.
     PageRenderProcess::addProgramFolder(QStringLiteral(FERROWICK_BINARY_DIR));
