@@ -36,7 +36,9 @@ QString description() {
                "FORMAT is an output format id, or one of the other names in brackets:\n"
                "%1\n\n"
                "Results go to standard output, problems with a file to standard error. Details "
-               "for a bug report are kept in\n%2 (with --verbose, also on standard error).\n"
+               "for\n"
+               "a bug report are kept in %2\n"
+               "(with --verbose, also on standard error).\n"
                "Exit codes: 0 every file converted, 1 a file failed or was cancelled, 2 a usage "
                "error\nor no file accepted, 130 interrupted with Ctrl+C.")
         .arg(formatList(), DiagnosticLog::defaultFilePath());

@@ -38,8 +38,7 @@ TEST(CliOutputStreams, StackTracesGoToTheLogAndToStandardErrorOnlyWhenAskedFor) 
               "broken.pdf: This PDF could not be opened for recognition.\n"
               "It may be damaged or password-protected.\n");
     const QString logged = logContents();
-    EXPECT_TRUE(logged.startsWith("OCR could not open " + folder.filePath("broken.pdf") + ": "))
-        << logged.toStdString();
+    EXPECT_TRUE(logged.startsWith("OCR could not open broken.pdf: ")) << logged.toStdString();
     EXPECT_TRUE(logged.contains(frame)) << logged.toStdString();
 
     const CliRun verbose =
