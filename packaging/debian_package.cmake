@@ -3,7 +3,8 @@ set(CPACK_PACKAGE_NAME ferrowick)
 set(CPACK_PACKAGE_VENDOR "Ferrowick")
 set(CPACK_PACKAGE_CONTACT "Ferrowick <support@ferrowick.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "offline converter for pictures, sound, video and documents")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: a CMake list would put ";" between the lines.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Ferrowick converts files entirely on this computer: pictures between JPEG, PNG, WebP, HEIC,\n"
     "AVIF, GIF, BMP and TIFF; music and video through FFmpeg; Word, Markdown, text and PDF\n"
     "documents; searchable PDFs by text recognition; and merging, splitting and compressing PDFs.")

@@ -91,7 +91,7 @@ TEST_F(InstalledTree, PutsEveryFileWhereTheDesktopLooksForIt) {
         QStringLiteral("share/applications/%1.desktop").arg(appId),
         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId),
         QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId),
-        "share/man/man1/ferrowick-convert.1",
+        "share/man/man1/ferrowick-convert.1.gz",
         QStringLiteral("share/kio/servicemenus/%1.convert.desktop").arg(appId),
         "share/nemo/actions/ferrowick-convert.nemo_action",
         "share/nautilus-python/extensions/ferrowick_nautilus.py",
@@ -154,9 +154,10 @@ TEST_F(InstalledTree, InstalledProgramRunsAndItsManPageDescribesIt) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output.trimmed(), QStringLiteral("Ferrowick " FERROWICK_VERSION));
 
-    QFile manPage(installed("share/man/man1/ferrowick-convert.1"));
-    ASSERT_TRUE(manPage.open(QIODevice::ReadOnly));
-    const QString page = QString::fromUtf8(manPage.readAll());
+    const ProgramRun manPage =
+        runProgram("gzip", {"-dc", installed("share/man/man1/ferrowick-convert.1.gz")});
+    ASSERT_EQ(manPage.exitCode, 0) << manPage.output.toStdString();
+    const QString& page = manPage.output;
     EXPECT_TRUE(page.contains(".TH FERROWICK-CONVERT \"1\"")) << page.left(300).toStdString();
     EXPECT_TRUE(page.contains("\\-\\-to")) << "the options are listed";
 }
