@@ -3,7 +3,9 @@
 // exactly those Ferrowick accepts, and the installed program runs.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -12,6 +14,7 @@
 #include <algorithm>
 
 #include "models/format_registry.h"
+#include "support/image_fixtures.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -63,9 +66,9 @@ class InstalledTree : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         prefix_ = new TempFolder;
-        install_ = new ProgramRun(runProgram(QStringLiteral(FERROWICK_CMAKE_COMMAND),
-                                      {"--install", QStringLiteral(FERROWICK_BINARY_DIR),
-                                       "--prefix", prefix_->path()}));
+        install_ = new ProgramRun(runProgram(
+            QStringLiteral(FERROWICK_CMAKE_COMMAND),
+            {"--install", QStringLiteral(FERROWICK_BINARY_DIR), "--prefix", prefix_->path()}));
     }
     static void TearDownTestSuite() {
         delete install_;
@@ -87,7 +90,9 @@ ProgramRun* InstalledTree::install_ = nullptr;
 
 TEST_F(InstalledTree, PutsEveryFileWhereTheDesktopLooksForIt) {
     const QStringList files = {
+        "bin/ferrowick",
         "bin/ferrowick-convert",
+        "libexec/ferrowick/ferrowick-page-renderer",
         QStringLiteral("share/applications/%1.desktop").arg(appId),
         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId),
         QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId),
@@ -99,6 +104,7 @@ TEST_F(InstalledTree, PutsEveryFileWhereTheDesktopLooksForIt) {
     for (const QString& file : files) {
         EXPECT_TRUE(QFileInfo(installed(file)).isFile()) << file.toStdString();
     }
+    EXPECT_TRUE(QFileInfo(installed("bin/ferrowick")).isExecutable());
     EXPECT_TRUE(QFileInfo(installed("bin/ferrowick-convert")).isExecutable());
 }
 
@@ -109,9 +115,8 @@ TEST_F(InstalledTree, DesktopEntryAndMetainfoValidate) {
     EXPECT_EQ(keyOf(desktopEntry(), "Exec"), "ferrowick %F");
 
     const ProgramRun metainfo = runProgram(
-        "appstreamcli",
-        {"validate", "--no-net",
-         installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId))});
+        "appstreamcli", {"validate", "--no-net",
+                         installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId))});
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.output.toStdString();
 }
 
@@ -130,8 +135,7 @@ TEST_F(InstalledTree, OfferedFileTypesAreExactlyTheAcceptedInputs) {
         ASSERT_FALSE(offered.isEmpty()) << path.toStdString();
         for (const QString& extension : accepted) {
             const QString type =
-                database.mimeTypeForFile("file." + extension, QMimeDatabase::MatchExtension)
-                    .name();
+                database.mimeTypeForFile("file." + extension, QMimeDatabase::MatchExtension).name();
             EXPECT_TRUE(offered.contains(type))
                 << path.toStdString() << ": ." << extension.toStdString() << " as "
                 << type.toStdString();
@@ -141,11 +145,12 @@ TEST_F(InstalledTree, OfferedFileTypesAreExactlyTheAcceptedInputs) {
             const bool namesAnAcceptedExtension =
                 std::any_of(suffixes.begin(), suffixes.end(),
                             [&](const QString& suffix) { return acceptedSet.contains(suffix); });
-            EXPECT_TRUE(namesAnAcceptedExtension) << path.toStdString() << ": " << name.toStdString();
+            EXPECT_TRUE(namesAnAcceptedExtension)
+                << path.toStdString() << ": " << name.toStdString();
         }
     }
-    const QSet<QString> nemo = listOf(keyOf(
-        installed("share/nemo/actions/ferrowick-convert.nemo_action"), "Mimetypes"));
+    const QSet<QString> nemo =
+        listOf(keyOf(installed("share/nemo/actions/ferrowick-convert.nemo_action"), "Mimetypes"));
     EXPECT_EQ(nemo, listOf(keyOf(desktopEntry(), "MimeType")));
 }
 
@@ -160,6 +165,110 @@ TEST_F(InstalledTree, InstalledProgramRunsAndItsManPageDescribesIt) {
     const QString& page = manPage.output;
     EXPECT_TRUE(page.contains(".TH FERROWICK-CONVERT \"1\"")) << page.left(300).toStdString();
     EXPECT_TRUE(page.contains("\\-\\-to")) << "the options are listed";
+}
+
+// A display of its own for the window tests: Xvfb picks a free display number and tells it on
+// standard output (-displayfd 1), so parallel tests never collide.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"});
+        QDeadlineTimer deadline(30000);
+        while (!server_.canReadLine() && !deadline.hasExpired() &&
+               server_.state() != QProcess::NotRunning) {
+            server_.waitForReadyRead(100);
+        }
+        const QString number = QString::fromUtf8(server_.readLine()).trimmed();
+        if (!number.isEmpty()) {
+            name_ = QLatin1Char(':') + number;
+        }
+    }
+    ~VirtualDisplay() {
+        server_.terminate();
+        server_.waitForFinished(5000);
+    }
+    QString name() const { return name_; }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+// The installed window, with what it shows echoed on its standard output.
+class RunningWindow {
+public:
+    RunningWindow(const QString& program, const QString& display, const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        environment.insert("DISPLAY", display);
+        environment.insert("FERROWICK_ECHO_WINDOW", "1");
+        process_.setProcessEnvironment(environment);
+        process_.start(program, arguments);
+    }
+    ~RunningWindow() {
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    // Waits until the window has printed `line`, after every line already waited for.
+    bool waitForLine(const QString& line, int timeoutMs = 60000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            while (process_.canReadLine()) {
+                const QString next = QString::fromUtf8(process_.readLine()).trimmed();
+                seen_.append(next);
+                if (next == line) {
+                    return true;
+                }
+            }
+            if (process_.state() == QProcess::NotRunning) {
+                return false;
+            }
+            process_.waitForReadyRead(100);
+        }
+        return false;
+    }
+    QString seen() const { return seen_.join(QLatin1Char('\n')); }
+
+private:
+    QProcess process_;
+    QStringList seen_;
+};
+
+TEST_F(InstalledTree, ASecondLaunchHandsItsFileToTheOpenWindowAndEnds) {
+    const VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    const TempFolder photos;
+    const QString first =
+        ImageFixtures::saveJpeg(ImageFixtures::photo(64, 48), photos.filePath("first.jpg"));
+    const QString second =
+        ImageFixtures::saveJpeg(ImageFixtures::photo(64, 48), photos.filePath("photo.jpg"));
+
+    RunningWindow window(installed("bin/ferrowick"), display.name(), {first});
+    ASSERT_TRUE(window.waitForLine("files: " + first)) << window.seen().toStdString();
+    ASSERT_TRUE(window.waitForLine("message: 1 file added")) << window.seen().toStdString();
+
+    QProcess secondLaunch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.insert("DISPLAY", display.name());
+    secondLaunch.setProcessEnvironment(environment);
+    QElapsedTimer launchTime;
+    launchTime.start();
+    secondLaunch.start(installed("bin/ferrowick"), {second});
+    ASSERT_TRUE(secondLaunch.waitForFinished(30000));
+    std::printf("the second launch ended after %lld ms\n",
+                static_cast<long long>(launchTime.elapsed()));
+    EXPECT_EQ(secondLaunch.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(secondLaunch.exitCode(), 0);
+
+    EXPECT_TRUE(window.waitForLine("files: " + first + "|" + second))
+        << window.seen().toStdString();
+    EXPECT_TRUE(window.waitForLine("message: 1 file added")) << window.seen().toStdString();
 }
 
 }  // namespace
