@@ -167,6 +167,30 @@ TEST_F(InstalledTree, InstalledProgramRunsAndItsManPageDescribesIt) {
     EXPECT_TRUE(page.contains("\\-\\-to")) << "the options are listed";
 }
 
+// PDF pages are drawn by a helper program that the command line finds in libexec: an installed
+// tree without it, or with it in the wrong place, would fail only on PDFs.
+TEST_F(InstalledTree, InstalledCommandLineExportsAPdfPageThroughTheInstalledRenderer) {
+    TempFolder work;
+    QFile postscript(work.filePath("page.ps"));
+    ASSERT_TRUE(postscript.open(QIODevice::WriteOnly));
+    postscript.write(
+        "%!PS\n/Helvetica findfont 40 scalefont setfont 72 600 moveto (Hello) show "
+        "showpage\n");
+    postscript.close();
+    const QString pdf = work.filePath("letter.pdf");
+    ASSERT_EQ(runProgram("ps2pdf", {work.filePath("page.ps"), pdf}).exitCode, 0);
+
+    const QString out = work.filePath("out");
+    const ProgramRun convert =
+        runProgram(installed("bin/ferrowick-convert"), {pdf, "--to", "png", "--output-dir", out});
+    EXPECT_EQ(convert.exitCode, 0) << convert.output.toStdString();
+    const QStringList pictures = QDir(out).entryList({"*.png"}, QDir::Files);
+    ASSERT_EQ(pictures.size(), 1) << convert.output.toStdString();
+    const ProgramRun header =
+        runProgram("vipsheader", {"-f", "width", QDir(out).filePath(pictures.first())});
+    EXPECT_GT(header.output.trimmed().toInt(), 500) << "a page, not an icon";
+}
+
 // A display of its own for the window tests: Xvfb picks a free display number and tells it on
 // standard output (-displayfd 1), so parallel tests never collide.
 class VirtualDisplay {
