@@ -57,24 +57,40 @@ void echoWindow(FerrowickApp& root, ServiceRegistry& registry) {
     });
 }
 
+// The arguments after the program's name, decoded the way Qt decodes them.
+QStringList programArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before anything loads OpenMP's runtime for good: text recognition is far faster with one
-    // thread per page (this may start the program again once).
-    ProcessEnvironment::limitOpenMpThreads(argv);
     QElapsedTimer sinceStart;
     sinceStart.start();
     QApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));
     // The desktop entry's name, by which Wayland compositors find the window's icon and name.
     QApplication::setDesktopFileName(QStringLiteral("app.ferrowick.Ferrowick"));
+
+    // A second launch only hands its files to the open window. Done before the restart below
+    // and before Qt connects to the display, it ends in a fraction of the time. The lock taken
+    // by a first launch is let go at once and taken again after the restart.
+    const QStringList paths = LaunchService::pathsFromArguments(programArguments(argc, argv));
+    if (LaunchService().forwardToRunningInstance(paths)) {
+        return 0;
+    }
+    // Before anything loads OpenMP's runtime for good: text recognition is far faster with one
+    // thread per page (this may start the program again once).
+    ProcessEnvironment::limitOpenMpThreads(argv);
     QApplication app(argc, argv);
 
-    const QStringList paths = LaunchService::pathsFromArguments(app.arguments().mid(1));
     auto launch = std::make_shared<LaunchService>();
     if (launch->forwardToRunningInstance(paths)) {
-        return 0;
+        return 0;  // another launch became the window in the moment between the two checks
     }
     if (!ImageLibrary::start(argv[0])) {
         std::fputs("ferrowick: the picture library (libvips) could not start\n", stderr);
