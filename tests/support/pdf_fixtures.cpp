@@ -1,5 +1,7 @@
 #include "support/pdf_fixtures.h"
 
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <hpdf.h>
 
 #include <QFile>
@@ -292,6 +294,81 @@ QString pdfInfo(const QString& path, const QString& key) {
     return {};
 }
 
+void writeInlinePhotoPdf(const QString& path) {
+    QPDF document;
+    document.emptyPDF();
+    const QByteArray samples = photoSamples(600, 450, 11);
+    const QByteArray compressed = qCompress(samples, 6).mid(4);  // the zlib stream only
+    const std::string content =
+        "BT /F1 18 Tf 72 740 Td (Inline photo) Tj ET\n"
+        "q 144 0 0 108 72 500 cm\nBI /W 600 /H 450 /CS /RGB /BPC 8 /F /Fl ID\n" +
+        compressed.toStdString() + "\nEI Q\n";
+    QPDFObjectHandle page = QPDFObjectHandle::parse(
+        "<< /Type /Page /MediaBox [0 0 612 792] /Resources << /Font << /F1 << /Type /Font "
+        "/Subtype /Type1 /BaseFont /Helvetica >> >> >> >>");
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, content));
+    QPDFPageDocumentHelper(document).addPage(
+        QPDFPageObjectHelper(document.makeIndirectObject(page)), false);
+    QPDFWriter writer(document, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+void writeCairoPhotoPdf(const QString& path) {
+    const auto photoSurface = [](int seed) {
+        const QByteArray rgb = photoSamples(600, 450, seed);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 450);
+        unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < 450; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+            for (int x = 0; x < 600; ++x) {
+                const auto* rgbPixel =
+                    reinterpret_cast<const unsigned char*>(rgb.constData()) + (y * 600 + x) * 3;
+                row[x] = (uint32_t(rgbPixel[0]) << 16) | (uint32_t(rgbPixel[1]) << 8) | rgbPixel[2];
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+        return surface;
+    };
+    cairo_surface_t* pdf = cairo_pdf_surface_create(QFile::encodeName(path).constData(), 612, 792);
+    cairo_t* cr = cairo_create(pdf);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 18);
+    cairo_move_to(cr, 72, 72);
+    cairo_show_text(cr, "Cairo page");
+
+    cairo_surface_t* faded = photoSurface(21);
+    cairo_push_group(cr);
+    cairo_translate(cr, 72, 120);
+    cairo_scale(cr, 144.0 / 600, 108.0 / 450);
+    cairo_set_source_surface(cr, faded, 0, 0);
+    cairo_paint(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.5);
+
+    cairo_surface_t* tile = photoSurface(22);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t toTile;
+    cairo_matrix_init_scale(&toTile, 600.0 / 144, 450.0 / 108);
+    cairo_pattern_set_matrix(pattern, &toTile);
+    cairo_set_source(cr, pattern);
+    cairo_rectangle(cr, 72, 300, 288, 216);
+    cairo_fill(cr);
+
+    cairo_show_page(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(tile);
+    cairo_surface_destroy(faded);
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    const bool written = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(pdf);
+    if (!written) {
+        throw std::runtime_error("cairo could not write " + path.toStdString());
+    }
+}
+
 void writeBadPdf(BadPdf kind, const QString& path) {
     const QString whole = path + QStringLiteral(".whole.pdf");
     switch (kind) {
@@ -354,6 +431,31 @@ QString pageText(const QString& path, int page) {
         return QStringLiteral("<pdftotext failed>");
     }
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QByteArray renderedPage(const QString& path, int page, int dpi) {
+    QProcess process;
+    process.start(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+         QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+double pictureDifference(const QByteArray& first, const QByteArray& second) {
+    try {
+        const vips::VImage a = vips::VImage::new_from_buffer(first.constData(), first.size(), "");
+        const vips::VImage b = vips::VImage::new_from_buffer(second.constData(), second.size(), "");
+        if (a.width() != b.width() || a.height() != b.height() || a.bands() != b.bands()) {
+            return -1;
+        }
+        return (a - b).abs().max();
+    } catch (const vips::VError&) {
+        return -1;
+    }
 }
 
 int pageCount(const QString& path) {

@@ -7,6 +7,8 @@
 #include <vector>
 #include <vips/vips8>
 
+#include "services/pdf_tools/jpeg_huffman_optimizer.h"
+
 namespace {
 
 enum class Storage { jpeg, samples };
@@ -140,10 +142,33 @@ gint64 collectUnlessCancelled(VipsTargetCustom*, const void* data, gint64 length
 
 PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
     QPDFObjectHandle image = use.image;
-    QPDFObjectHandle dict = image.getDict();
     const std::shared_ptr<Buffer> stored = image.getRawStreamData();
     const qint64 storedBytes = static_cast<qint64>(stored->getSize());
-    const PdfImageReport::Entry kept{PdfImageAction::kept, storedBytes, storedBytes};
+    if (std::optional<PdfImageReport::Entry> reencoded = _reencode(use, *stored)) {
+        return *reencoded;
+    }
+    // A picture that keeps its pixels may still lose bytes: a JPEG's Huffman tables, made for
+    // its own data, code the very same coefficients in less space.
+    if (storageOf(image.getDict()) == Storage::jpeg && !token_.isCancelled()) {
+        const std::string_view bytes(reinterpret_cast<const char*>(stored->getBuffer()),
+                                     stored->getSize());
+        if (std::optional<std::string> optimized = JpegHuffmanOptimizer::optimize(bytes)) {
+            const auto optimizedBytes = static_cast<qint64>(optimized->size());
+            // The filter and every key stay: only the entropy coding changed.
+            image.replaceStreamData(*optimized, image.getDict().getKey("/Filter"),
+                                    image.getDict().getKey("/DecodeParms"));
+            return {PdfImageAction::kept, storedBytes, optimizedBytes};
+        }
+    }
+    return {PdfImageAction::kept, storedBytes, storedBytes};
+}
+
+std::optional<PdfImageReport::Entry> PdfImageReencoder::_reencode(const PdfImageUse& use,
+                                                                  const Buffer& stored) const {
+    QPDFObjectHandle image = use.image;
+    QPDFObjectHandle dict = image.getDict();
+    const qint64 storedBytes = static_cast<qint64>(stored.getSize());
+    const std::nullopt_t kept = std::nullopt;
 
     if (!policy_.lossyAllowed || use.sizeUnknown) {
         return kept;
@@ -193,7 +218,7 @@ PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
         vips::VImage picture;
         std::shared_ptr<Buffer> samples;
         if (*storage == Storage::jpeg) {
-            picture = vips::VImage::new_from_buffer(stored->getBuffer(), stored->getSize(), "");
+            picture = vips::VImage::new_from_buffer(stored.getBuffer(), stored.getSize(), "");
             if (picture.bands() != *components || picture.format() != VIPS_FORMAT_UCHAR) {
                 return kept;
             }
@@ -254,8 +279,9 @@ PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
         // The new samples are plain, so an old sample mapping must not be applied to them.
         dict.removeKey("/Decode");
         dict.removeKey("/DecodeParms");
-        return {scale ? PdfImageAction::downsampled : PdfImageAction::recompressed, storedBytes,
-                newBytes};
+        return PdfImageReport::Entry{
+            scale ? PdfImageAction::downsampled : PdfImageAction::recompressed, storedBytes,
+            newBytes};
     } catch (const vips::VError&) {
         return kept;  // a picture libvips cannot read stays exactly as it was
     } catch (const std::runtime_error&) {
