@@ -180,6 +180,11 @@ void writeEncryptedCopy(const QString& source, const QString& path) {
 
 namespace {
 
+// What /FlateDecode holds: qCompress's zlib stream without its 4-byte length prefix.
+std::string flateOf(const QByteArray& bytes) {
+    return qCompress(bytes, 9).mid(4).toStdString();
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -367,6 +372,61 @@ void writeCairoPhotoPdf(const QString& path) {
     if (!written) {
         throw std::runtime_error("cairo could not write " + path.toStdString());
     }
+}
+
+void writeFontPerPagePdf(const QString& path, const QStringList& pageTexts) {
+    QFile fontFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!fontFile.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("DejaVu Sans is missing (fonts-dejavu-core)");
+    }
+    const QByteArray program = fontFile.readAll();
+    QPDF document;
+    document.emptyPDF();
+    std::string widths;
+    for (int code = 32; code <= 126; ++code) {
+        widths += " 600";
+    }
+    for (const QString& text : pageTexts) {
+        QPDFObjectHandle embedded = QPDFObjectHandle::newStream(&document);
+        embedded.replaceStreamData(flateOf(program), QPDFObjectHandle::newName("/FlateDecode"),
+                                   QPDFObjectHandle::newNull());
+        embedded.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(program.size()));
+        QPDFObjectHandle descriptor = document.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 "
+            "1232] /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 >>"));
+        descriptor.replaceKey("/FontFile2", embedded);
+        QPDFObjectHandle font = document.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 126 "
+            "/Encoding /WinAnsiEncoding /Widths [" +
+            widths + "] >>"));
+        font.replaceKey("/FontDescriptor", descriptor);
+        QPDFObjectHandle page = QPDFObjectHandle::parse(
+            "<< /Type /Page /MediaBox [0 0 612 792] /Resources << /Font << >> >> >>");
+        page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+        page.replaceKey("/Contents",
+                        QPDFObjectHandle::newStream(&document, "BT /F1 18 Tf 72 740 Td (" +
+                                                                   text.toStdString() + ") Tj ET"));
+        QPDFPageDocumentHelper(document).addPage(
+            QPDFPageObjectHelper(document.makeIndirectObject(page)), false);
+    }
+    QPDFWriter writer(document, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+int embeddedFontPrograms(const QString& path) {
+    auto document = openWithQpdf(path);
+    std::set<QPDFObjGen> programs;
+    for (QPDFObjectHandle object : document->getAllObjects()) {
+        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/FontDescriptor")) {
+            continue;
+        }
+        for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
+            if (object.getKey(key).isStream()) {
+                programs.insert(object.getKey(key).getObjGen());
+            }
+        }
+    }
+    return static_cast<int>(programs.size());
 }
 
 void writeBadPdf(BadPdf kind, const QString& path) {

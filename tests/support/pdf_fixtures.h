@@ -41,6 +41,13 @@ void writeInlinePhotoPdf(const QString& path);
 // one only ever painted as the tile of a pattern filling a rectangle, each tile 2 × 1.5 inches.
 void writeCairoPhotoPdf(const QString& path);
 
+// Pages "{text}" as some producers write them: every page embeds its own, byte for byte
+// identical copy of the DejaVu Sans TrueType font program.
+void writeFontPerPagePdf(const QString& path, const QStringList& pageTexts);
+
+// The number of distinct embedded font programs (FontFile, FontFile2, FontFile3 streams).
+int embeddedFontPrograms(const QString& path);
+
 // A photo-like RGB picture, different for every seed.
 QByteArray photoSamples(int width, int height, int seed);
 QByteArray photoJpeg(int width, int height, int seed, int quality = 92);

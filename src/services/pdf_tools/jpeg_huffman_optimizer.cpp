@@ -1,11 +1,12 @@
 #include "services/pdf_tools/jpeg_huffman_optimizer.h"
 
 // jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <jpeglib.h>
 
 namespace {
 

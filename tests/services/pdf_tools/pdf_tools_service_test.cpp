@@ -665,6 +665,23 @@ TEST_F(PdfToolsServiceTest, LosslessNeverChangesAPixel) {
     }
 }
 
+TEST_F(PdfToolsServiceTest, AFontEmbeddedOnEveryPageIsStoredOnce) {
+    const QString input = output("fonts.pdf");
+    PdfFixtures::writeFontPerPagePdf(input, numbered("Font", 3));
+    ASSERT_EQ(PdfFixtures::embeddedFontPrograms(input), 3);
+    for (const PdfCompressionLevel level : allPdfCompressionLevels) {
+        SCOPED_TRACE(name(level).toStdString());
+        const QString path = output(name(level) + QStringLiteral(" fonts.pdf"));
+        const PdfToolResult result = service_.compress(token_, input, level, {}, path);
+        EXPECT_EQ(PdfFixtures::embeddedFontPrograms(path), 1);
+        EXPECT_LT(result.outputBytes, QFileInfo(input).size() / 2);
+        EXPECT_EQ(pageTexts(path), numbered("Font", 3));
+        EXPECT_EQ(PdfFixtures::pictureDifference(PdfFixtures::renderedPage(input, 3),
+                                                 PdfFixtures::renderedPage(path, 3)),
+                  0);
+    }
+}
+
 TEST_F(PdfToolsServiceTest, CancelledCompressLeavesNoFile) {
     // Cancelled at the first report, before any picture is looked at.
     const auto failure = failureOf([&] {
