@@ -121,6 +121,18 @@ VipsInterpretation interpretationFor(int components) {
     }
 }
 
+// libjpeg decodes a JPEG at a half, a quarter or an eighth of its size for a fraction of the
+// work. A picture that is to shrink that much is decoded smaller, as long as at least 1.5 times
+// the target size remains for the cubic kernel to bring down, so detail is not lost.
+int jpegShrinkFor(double scale) {
+    for (const int shrink : {8, 4, 2}) {
+        if (1.0 / shrink >= scale * 1.5) {
+            return shrink;
+        }
+    }
+    return 1;
+}
+
 // The JPEG is collected as libvips writes it, a few kilobytes at a time while the picture is
 // computed; refusing a write once the run is cancelled stops even a very large picture within
 // moments.
@@ -218,7 +230,9 @@ std::optional<PdfImageReport::Entry> PdfImageReencoder::_reencode(const PdfImage
         vips::VImage picture;
         std::shared_ptr<Buffer> samples;
         if (*storage == Storage::jpeg) {
-            picture = vips::VImage::new_from_buffer(stored.getBuffer(), stored.getSize(), "");
+            picture = vips::VImage::new_from_buffer(
+                stored.getBuffer(), stored.getSize(), "",
+                vips::VImage::option()->set("shrink", scale ? jpegShrinkFor(*scale) : 1));
             if (picture.bands() != *components || picture.format() != VIPS_FORMAT_UCHAR) {
                 return kept;
             }
@@ -240,10 +254,11 @@ std::optional<PdfImageReport::Entry> PdfImageReencoder::_reencode(const PdfImage
             picture = picture.colourspace(VIPS_INTERPRETATION_sRGB);
         }
         if (scale) {
+            // From whatever size the picture was decoded at to the size the level wants.
             const double horizontal =
-                std::max(1.0, std::round(*width * *scale)) / static_cast<double>(*width);
+                std::max(1.0, std::round(*width * *scale)) / static_cast<double>(picture.width());
             const double vertical =
-                std::max(1.0, std::round(*height * *scale)) / static_cast<double>(*height);
+                std::max(1.0, std::round(*height * *scale)) / static_cast<double>(picture.height());
             picture = picture.resize(
                 horizontal,
                 vips::VImage::option()->set("vscale", vertical)->set("kernel", VIPS_KERNEL_CUBIC));
