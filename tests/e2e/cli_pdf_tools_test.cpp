@@ -55,6 +55,7 @@ TEST(CliPdfTools, FailuresAndMistakes) {
     TempFolder folder;
     pdfWithPages(folder, "a.pdf", 2);
     folder.write("broken.pdf", "%PDF-1.4\nnot really");
+    folder.write("notes.txt", "not a PDF");
     const struct {
         QStringList arguments;
         int exitCode;
@@ -62,7 +63,7 @@ TEST(CliPdfTools, FailuresAndMistakes) {
     } cases[] = {
         {{"merge", "a.pdf"},
          2,
-         "1 PDF added.\nferrowick-convert: Add at least two PDFs, then drag them into order.\n"},
+         "ferrowick-convert: Add at least two PDFs, then drag them into order.\n"},
         {{"split", "a.pdf", "--chunk", "0"},
          2,
          "ferrowick-convert: --chunk takes a number of pages from 1 to 500\n"},
@@ -75,9 +76,12 @@ TEST(CliPdfTools, FailuresAndMistakes) {
         {{"merge", "a.pdf", "a.pdf", "--to", "png"},
          2,
          "ferrowick-convert: --to cannot be used with merge\n"},
-        {{"compress", "broken.pdf"},
-         1,
-         "1 PDF added.\nbroken.pdf: This PDF could not be processed.\n"},
+        {{"compress", "broken.pdf"}, 1, "broken.pdf: This PDF could not be processed.\n"},
+        // The notice only speaks up when a file was left out.
+        {{"merge", "a.pdf", "notes.txt"},
+         2,
+         "1 PDF added. 1 file ignored \u2014 not a PDF.\nferrowick-convert: Add at least two "
+         "PDFs, then drag them into order.\n"},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.arguments, folder.path());

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
@@ -211,6 +213,92 @@ QString pdfInfoValue(const QString& path, const QString& key) {
         QStringLiteral("^%1:\\s*(.*)$").arg(QRegularExpression::escape(key)),
         QRegularExpression::MultilineOption);
     return line.match(info).captured(1).trimmed();
+}
+
+QByteArray handWrittenPdf(const QList<QByteArray>& objects, bool brokenCrossReferences) {
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype i = 0; i < offsets.size(); ++i) {
+        const qsizetype offset = brokenCrossReferences ? 999999 + 17 * i : offsets[i];
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(brokenCrossReferences ? xref + 5 : xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+QByteArray streamObject(const QByteArray& content, const QByteArray& dictionaryEntries) {
+    return "<< " + dictionaryEntries + " /Length " + QByteArray::number(content.size()) +
+           " >>\nstream\n" + content + "\nendstream";
+}
+
+QByteArray pdfWithDamagedPages() {
+    const QByteArray line = streamObject("4 w 0 0 m 200 100 l S");
+    return handWrittenPdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>",
+         "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 6 0 R >>",
+         "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 0 0] /Contents 6 0 R >>", line},
+        true);
+}
+
+QByteArray pdfWithANeverEndingPage() {
+    constexpr int depth = 40;
+    QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] "
+        "/Resources << /XObject << /X 7 0 R >> >> /Contents 6 0 R >>",
+        streamObject("0 0 m 100 100 l S"),
+        streamObject("/X Do"),
+    };
+    for (int level = 0; level < depth; ++level) {
+        const int number = 7 + level;
+        const bool last = level == depth - 1;
+        const QByteArray resources =
+            last ? QByteArray()
+                 : "/Resources << /XObject << /X " + QByteArray::number(number + 1) + " 0 R >> >>";
+        objects.append(
+            streamObject(last ? "0 0 m 200 200 l 0 200 l h f" : "q /X Do Q q /X Do Q",
+                         "/Type /XObject /Subtype /Form /BBox [0 0 200 200] " + resources));
+    }
+    return handWrittenPdf(objects, false);
+}
+
+QStringList childProcesses(qint64 pid) {
+    QStringList names;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numeric = false;
+        entry.toLongLong(&numeric);
+        if (!numeric) {
+            continue;
+        }
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (comm) state ppid …": the name may hold spaces, so read around its parentheses.
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open) {
+            continue;
+        }
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[0] != "Z" && rest[1].toLongLong() == pid) {
+            names.append(QString::fromUtf8(line.mid(open + 1, close - open - 1)));
+        }
+    }
+    return names;
 }
 
 }  // namespace DocumentTestSupport

@@ -51,6 +51,26 @@ QString pdfText(const QString& path);
 // "Pages:", "Page size:" … values from pdfinfo.
 QString pdfInfoValue(const QString& path, const QString& key);
 
+// A PDF written by hand from its objects ("<< … >>" or "<< … >>\nstream\n…\nendstream"),
+// numbered from 1; object 1 is the catalog. With `brokenCrossReferences` every offset in the
+// cross-reference table and after "startxref" is wrong, as in files damaged in transit, so
+// readers must rebuild the table by scanning the file.
+QByteArray handWrittenPdf(const QList<QByteArray>& objects, bool brokenCrossReferences);
+
+// A content stream object of the given drawing operators.
+QByteArray streamObject(const QByteArray& content, const QByteArray& dictionaryEntries = {});
+
+// A PDF of three pages with broken cross-references: an ordinary 200 × 100 pt page, a page
+// without a media box, a page with a zero media box.
+QByteArray pdfWithDamagedPages();
+
+// A PDF whose page 2 PDFium works on without end: form XObjects nested 40 deep, each drawing
+// the next twice. Page 1 is ordinary.
+QByteArray pdfWithANeverEndingPage();
+
+// The command names of the running child processes of process `pid`.
+QStringList childProcesses(qint64 pid);
+
 }  // namespace DocumentTestSupport
 
 inline void PrintTo(const DocumentBlock& block, std::ostream* out) {

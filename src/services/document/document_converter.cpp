@@ -6,8 +6,9 @@
 
 #include "models/document_options.h"
 #include "models/format_registry.h"
+#include "services/conversion/finished_output.h"
 #include "services/conversion/output_naming.h"
-#include "services/conversion/staged_output.h"
+#include "services/conversion/staged_output_set.h"
 #include "services/document/document_blocks.h"
 #include "services/document/document_files.h"
 #include "services/document/document_text_decoder.h"
@@ -18,9 +19,10 @@
 #include "services/document/page_range.h"
 #include "services/document/pdf_text_extractor.h"
 #include "services/document/rtf_reader.h"
+#include "services/document/word_file_kind.h"
 #include "services/ocr/ocr_route.h"
+#include "services/pdf/page_render_process.h"
 #include "services/pdf/pdf_input_health.h"
-#include "services/pdf/pdf_page_renderer.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -28,14 +30,6 @@ namespace {
 // The longer side of a rendered page, whatever the page size and resolution: bounds the
 // memory of one page to 6000 × 6000 pixels.
 constexpr double maxPagePixels = 6000;
-
-const QStringList& supportedOutputs() {
-    static const QStringList ids = {QStringLiteral("pdf"),   QStringLiteral("docx"),
-                                    QStringLiteral("txt"),   QStringLiteral("md"),
-                                    QStringLiteral("jpg"),   QStringLiteral("png"),
-                                    QStringLiteral("pdfocr")};
-    return ids;
-}
 
 // Page pixels for a page of `points` at `dpi`, the longer side capped, each side at least 1.
 QSize pagePixels(const QSizeF& points, int dpi) {
@@ -60,14 +54,11 @@ QString numberedPagePath(const QString& outputPath, int k) {
 
 }  // namespace
 
-DocumentConverter::DocumentConverter(OcrRoute* ocr) : ocr_(ocr) {}
+DocumentConverter::DocumentConverter(OcrRoute* ocr, PageRenderLimits renderLimits)
+    : ocr_(ocr), renderLimits_(renderLimits) {}
 
 MediaKind DocumentConverter::kind() const {
     return MediaKind::document;
-}
-
-bool DocumentConverter::supports(const QString& outputFormatId) const {
-    return supportedOutputs().contains(outputFormatId);
 }
 
 ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
@@ -89,8 +80,16 @@ ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
         return _pdfToText(request);
     }
 
-    const QList<DocumentBlock> blocks = _readBlocks(request, in);
+    const DocumentContent content = _readContent(request, in);
     request.checkCancelled();
+    ConversionResult result = _writeBlocks(request, content.blocks);
+    result.warnings.append(_droppedContentNotes(content));
+    return result;
+}
+
+ConversionResult DocumentConverter::_writeBlocks(const ConversionRequest& request,
+                                                 const QList<DocumentBlock>& blocks) const {
+    const QString& out = request.outputFormatId;
     if (out == QLatin1StringView("pdf")) {
         return _blocksToPdf(request, blocks);
     }
@@ -107,30 +106,45 @@ ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
         QStringLiteral("Documents cannot be converted to %1.").arg(request.outputSpec().label));
 }
 
+QStringList DocumentConverter::_droppedContentNotes(const DocumentContent& content) {
+    QStringList notes;
+    if (content.picturesLeftOut == 1) {
+        notes.append(QStringLiteral("1 picture was left out: only text is converted."));
+    } else if (content.picturesLeftOut > 1) {
+        notes.append(QStringLiteral("%1 pictures were left out: only text is converted.")
+                         .arg(content.picturesLeftOut));
+    }
+    if (content.tablesFlattened) {
+        notes.append(QStringLiteral("Tables were flattened into plain paragraphs."));
+    }
+    return notes;
+}
+
 void DocumentConverter::_assertReadable(const QString& path) const {
     if (!QFileInfo(path).isFile()) {
         throw UnreadableInputException(QStringLiteral("The source file is no longer there."));
     }
 }
 
-QList<DocumentBlock> DocumentConverter::_readBlocks(const ConversionRequest& request,
-                                                    const QString& inputId) const {
+DocumentContent DocumentConverter::_readContent(const ConversionRequest& request,
+                                                const QString& inputId) const {
     request.report(std::nullopt);
     const QByteArray bytes = DocumentFiles::readAll(request.input.path);
-    if (inputId == QLatin1StringView("docx")) {
-        return DocxReader::readParagraphs(bytes);
+    const QString kind = WordFileKind::of(bytes, inputId);
+    if (kind == QLatin1StringView("docx")) {
+        return DocxReader::read(bytes);
     }
-    if (inputId == QLatin1StringView("doc")) {
-        return DocumentBlocks::fromPlainText(LegacyDocReader::toText(bytes));
+    if (kind == QLatin1StringView("doc")) {
+        return LegacyDocReader::read(bytes);
     }
-    if (inputId == QLatin1StringView("rtf")) {
-        return DocumentBlocks::fromPlainText(RtfReader::toText(DocumentTextDecoder::decode(bytes)));
+    if (kind == QLatin1StringView("rtf")) {
+        return RtfReader::read(bytes);
     }
     if (inputId == QLatin1StringView("md")) {
-        return DocumentBlocks::fromMarkdown(DocumentTextDecoder::decode(bytes));
+        return {DocumentBlocks::fromMarkdown(DocumentTextDecoder::decode(bytes))};
     }
     if (inputId == QLatin1StringView("txt")) {
-        return DocumentBlocks::fromPlainText(DocumentTextDecoder::decode(bytes));
+        return {DocumentBlocks::fromPlainText(DocumentTextDecoder::decode(bytes))};
     }
     const FormatSpec* spec = FormatRegistry::spec(inputId);
     throw UnreadableInputException(
@@ -157,9 +171,7 @@ ConversionResult DocumentConverter::_pdfToText(const ConversionRequest& request)
 
 ConversionResult DocumentConverter::_pdfToSearchablePdf(const ConversionRequest& request) const {
     if (ocr_ == nullptr) {
-        throw UnsupportedFormatException(
-            QStringLiteral("Text recognition is not available on this device."),
-            QStringLiteral("Text recognition needs the engine bundled with the app."));
+        throw OcrRoute::unavailable();
     }
     return ocr_->run(request, true, request.ocrPageLimit);
 }
@@ -169,7 +181,8 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
     const DocumentOptions options = given ? *given : DocumentOptions{};
     const bool png = request.outputFormatId == QLatin1StringView("png");
 
-    PdfPageRenderer renderer;  // closes the document however this ends
+    // Rendering runs in a child process that a stuck page or a cancellation ends at once.
+    PageRenderProcess renderer(request.cancelToken, renderLimits_);
     renderer.open(request.input.path);
     const int pageCount = renderer.pageCount();
     const QList<int> pages = PageRange::pageIndices(pageCount, options.pageRange);
@@ -179,11 +192,14 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
                                   QStringLiteral("This PDF has %1 page(s).").arg(pageCount));
     }
 
-    ConversionResult result;
+    // Every picture is staged and the set appears only when all pages are done: a failure
+    // or a cancellation on page 9 leaves none of pages 1 to 8 behind.
+    StagedOutputSet outputs;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const int page = pages[i];
         const int k = int(i) + 1;
         request.checkCancelled();
+        // PDFium gives a page whose media box is missing, zero or absurd the US Letter size.
         const QSize pixels = pagePixels(renderer.pageSizePoints(page - 1), options.dpi);
         const QImage image = renderer.render(page - 1, pixels);
         if (image.isNull()) {
@@ -192,19 +208,22 @@ ConversionResult DocumentConverter::_pdfToImages(const ConversionRequest& reques
         const QString planned =
             pages.size() == 1 ? request.outputPath : numberedPagePath(request.outputPath, k);
         // Straight from the rendered pixels to the encoder: no intermediate PNG.
-        StagedOutput output(planned);
         PageImageEncoder::write(
             image, png ? PageImageEncoder::Format::png : PageImageEncoder::Format::jpeg,
-            output.tempPath());
-        const QString written = output.commit();
-        result.outputPaths.append(written);
-        result.outputBytes += QFileInfo(written).size();
+            outputs.add(planned));
         request.report(double(k) / double(pages.size()));
+    }
+    request.checkCancelled();
+    ConversionResult result;
+    result.outputPaths = outputs.commitAll();
+    for (const QString& written : result.outputPaths) {
+        result.outputBytes += QFileInfo(written).size();
     }
     if (result.outputPaths.size() > 1) {
         result.warnings.append(
             QStringLiteral("Exported %1 images, one per PDF page.").arg(result.outputPaths.size()));
     }
+
     return result;
 }
 
@@ -218,33 +237,23 @@ ConversionResult DocumentConverter::_blocksToPdf(const ConversionRequest& reques
     }
     PdfWriter writer;
     writer.addFlowingText(layout);
-    const PdfWriter::Saved saved = writer.save(request.outputPath);
-    request.report(1.0);
-    return {{saved.path}, saved.bytes, {}};
+    return FinishedOutput::write(writer.toBytes(), request);
 }
 
 ConversionResult DocumentConverter::_blocksToDocx(const ConversionRequest& request,
                                                   const QList<DocumentBlock>& blocks) const {
     request.report(std::nullopt);
-    const DocumentFiles::Written written =
-        DocumentFiles::write(request.outputPath, DocxWriter::write(blocks));
-    request.report(1.0);
-    return {{written.path},
-            written.bytes,
-            {QStringLiteral("Created as a text-only document: layout, images and tables are not "
-                            "reproduced.")}};
+    return FinishedOutput::write(
+        DocxWriter::write(blocks), request,
+        {QStringLiteral("Created as a text-only document: layout, images and tables are not "
+                        "reproduced.")});
 }
 
 ConversionResult DocumentConverter::_writeText(const ConversionRequest& request,
                                                const QString& text, const QString& warning) const {
     request.report(std::nullopt);
-    const DocumentFiles::Written written = DocumentFiles::write(request.outputPath, text.toUtf8());
-    request.report(1.0);
-    ConversionResult result{{written.path}, written.bytes, {}};
-    if (!warning.isEmpty()) {
-        result.warnings.append(warning);
-    }
-    return result;
+    return FinishedOutput::write(text.toUtf8(), request,
+                                 warning.isEmpty() ? QStringList() : QStringList{warning});
 }
 
 PdfWriter::FlowBlock DocumentConverter::_widgetFor(const DocumentBlock& block) {

@@ -6,6 +6,8 @@
 
 #include "services/conversion/converter.h"
 #include "services/document/document_block.h"
+#include "services/document/document_content.h"
+#include "services/pdf/page_render_process.h"
 #include "services/pdf/pdf_writer.h"
 
 class OcrRoute;
@@ -19,17 +21,20 @@ class OcrRoute;
 class DocumentConverter : public Converter {
 public:
     // `ocr` serves PDF to "pdfocr"; without it that route fails as unavailable. Not owned:
-    // the service registry keeps it alive for as long as the converter.
-    explicit DocumentConverter(OcrRoute* ocr = nullptr);
+    // the service registry keeps it alive for as long as the converter. `renderLimits` bound
+    // the time a PDF may take to open and each page to render for the page-image export.
+    explicit DocumentConverter(OcrRoute* ocr = nullptr, PageRenderLimits renderLimits = {});
 
     MediaKind kind() const override;
-    bool supports(const QString& outputFormatId) const override;
     ConversionResult convert(const ConversionRequest& request) override;
 
 private:
     void _assertReadable(const QString& path) const;
-    QList<DocumentBlock> _readBlocks(const ConversionRequest& request,
-                                     const QString& inputId) const;
+    DocumentContent _readContent(const ConversionRequest& request, const QString& inputId) const;
+    ConversionResult _writeBlocks(const ConversionRequest& request,
+                                  const QList<DocumentBlock>& blocks) const;
+    // One note for each kind of content the block model left out.
+    static QStringList _droppedContentNotes(const DocumentContent& content);
     ConversionResult _pdfToText(const ConversionRequest& request) const;
     ConversionResult _pdfToImages(const ConversionRequest& request) const;
     ConversionResult _pdfToSearchablePdf(const ConversionRequest& request) const;
@@ -42,4 +47,5 @@ private:
     static PdfWriter::FlowBlock _widgetFor(const DocumentBlock& block);
 
     OcrRoute* ocr_;
+    PageRenderLimits renderLimits_;
 };

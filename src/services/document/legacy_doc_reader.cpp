@@ -1,41 +1,192 @@
 #include "services/document/legacy_doc_reader.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "services/document/compound_file.h"
+#include "services/document/word97_structures.h"
+#include "utils/conversion_exception.h"
+
 namespace {
 
-constexpr int wideMinimumRun = 24;
-constexpr int narrowMinimumRun = 40;
-
-bool isPrintable(unsigned unit) {
-    return unit == 9 || unit == 10 || unit == 13 || (unit >= 32 && unit <= 0xFFFD);
+[[noreturn]] void failNotWord() {
+    throw ConversionException(
+        QStringLiteral("This file is not a Word document."),
+        QStringLiteral("It may be damaged, or a different kind of file with a .doc name."));
 }
+
+[[noreturn]] void failDamaged(const QString& cause) {
+    throw ConversionException(
+        QStringLiteral("This Word document is damaged and its text cannot be read."),
+        QStringLiteral("The file may be damaged. Open it in a word processor and save it again."),
+        cause);
+}
+
+[[noreturn]] void failProtected() {
+    throw ConversionException(QStringLiteral("This Word document is protected by a password."),
+                              QStringLiteral("Remove the password in Word and try again."));
+}
+
+// Characters with a meaning of their own in the text of a Word document.
+namespace Mark {
+constexpr char16_t picture = 0x01;      // an inline picture or embedded object
+constexpr char16_t cellEnd = 0x07;      // the end of a table cell or row
+constexpr char16_t drawnObject = 0x08;  // a floating shape
+constexpr char16_t tab = 0x09;
+constexpr char16_t lineBreak = 0x0B;
+constexpr char16_t pageBreak = 0x0C;
+constexpr char16_t paragraphEnd = 0x0D;
+constexpr char16_t columnBreak = 0x0E;
+constexpr char16_t fieldBegin = 0x13;
+constexpr char16_t fieldSeparator = 0x14;
+constexpr char16_t fieldEnd = 0x15;
+constexpr char16_t nonBreakingHyphen = 0x1E;
+}  // namespace Mark
+
+// Walks the main text once, building paragraphs. A field is "begin, instruction, separator,
+// result, end"; fields nest, and text shows only where every open field is in its result.
+class MainTextWalker {
+public:
+    MainTextWalker(const PieceTable& pieces, const ParagraphPropertyPages& paragraphs,
+                   const StyleSheet& styles)
+        : pieces_(pieces), paragraphs_(paragraphs), styles_(styles) {}
+
+    DocumentContent walk(const QString& text) {
+        for (qsizetype cp = 0; cp < text.size(); ++cp) {
+            visit(text[cp].unicode(), quint32(cp));
+        }
+        endParagraph(std::nullopt);
+        return std::move(content_);
+    }
+
+private:
+    void visit(char16_t c, quint32 cp) {
+        switch (c) {
+            case Mark::fieldBegin:
+                fieldShowsResult_.push_back(false);
+                return;
+            case Mark::fieldSeparator:
+                if (!fieldShowsResult_.empty()) {
+                    fieldShowsResult_.back() = true;
+                }
+                return;
+            case Mark::fieldEnd:
+                if (!fieldShowsResult_.empty()) {
+                    fieldShowsResult_.pop_back();
+                }
+                return;
+            case Mark::paragraphEnd:
+                endParagraph(cp);
+                return;
+            case Mark::cellEnd:
+                content_.tablesFlattened = true;
+                endParagraph(std::nullopt);
+                return;
+            case Mark::pageBreak:
+            case Mark::columnBreak:
+                endParagraph(std::nullopt);
+                return;
+            default:
+                break;
+        }
+        if (!visible()) {
+            return;
+        }
+        if (c == Mark::picture || c == Mark::drawnObject) {
+            ++content_.picturesLeftOut;
+        } else if (c == Mark::tab) {
+            paragraph_ += QLatin1Char('\t');
+        } else if (c == Mark::lineBreak) {
+            paragraph_ += QLatin1Char('\n');
+        } else if (c == Mark::nonBreakingHyphen) {
+            paragraph_ += QLatin1Char('-');
+        } else if (c >= 0x20) {
+            paragraph_ += QChar(c);
+        }
+        // Other control characters (optional hyphens, note and comment references,
+        // separators) draw nothing.
+    }
+
+    bool visible() const {
+        return std::all_of(fieldShowsResult_.begin(), fieldShowsResult_.end(),
+                           [](bool result) { return result; });
+    }
+
+    // `mark` is the paragraph mark's position, whose properties carry the paragraph's style;
+    // none for cell ends and breaks, which make plain paragraphs.
+    void endParagraph(std::optional<quint32> mark) {
+        if (paragraph_.trimmed().isEmpty()) {
+            paragraph_.clear();
+            return;
+        }
+        DocumentBlock block = DocumentBlock::paragraph(paragraph_);
+        if (mark) {
+            if (const auto stored = pieces_.storageOf(*mark)) {
+                const ParagraphPropertyPages::Paragraph properties = paragraphs_.at(stored->first);
+                block.headingLevel = styles_.headingLevel(properties.istd);
+                block.isListItem = properties.listItem;
+            }
+        }
+        content_.blocks.append(std::move(block));
+        paragraph_.clear();
+    }
+
+    const PieceTable& pieces_;
+    const ParagraphPropertyPages& paragraphs_;
+    const StyleSheet& styles_;
+    std::vector<bool> fieldShowsResult_;
+    QString paragraph_;
+    DocumentContent content_;
+};
 
 }  // namespace
 
-QStringList LegacyDocReader::printableRuns(const QByteArray& bytes, int minLength, bool wide) {
-    QStringList runs;
-    QString run;
-    const auto endRun = [&] {
-        if (run.size() >= minLength) {
-            runs.append(run.trimmed());
-        }
-        run.clear();
-    };
-    const qsizetype step = wide ? 2 : 1;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    for (qsizetype k = 0; k + step <= bytes.size(); k += step) {
-        const unsigned unit = wide ? data[k] + 256u * data[k + 1] : data[k];
-        if (isPrintable(unit)) {
-            run.append(QChar(char16_t(unit)));
-        } else {
-            endRun();
-        }
+DocumentContent LegacyDocReader::read(const QByteArray& bytes) {
+    const std::unique_ptr<CompoundFile> file = CompoundFile::open(bytes);
+    if (!file) {
+        failNotWord();
     }
-    endRun();
-    return runs;
-}
-
-QString LegacyDocReader::toText(const QByteArray& bytes) {
-    const QStringList wide = printableRuns(bytes, wideMinimumRun, true);
-    const QStringList narrow = printableRuns(bytes, narrowMinimumRun, false);
-    return (narrow.size() > wide.size() ? narrow : wide).join(QStringLiteral("\n\n"));
+    // Office 2007 and later keep a password-protected document as an encrypted package in a
+    // compound file, whatever its extension.
+    if (file->hasStream("EncryptedPackage")) {
+        failProtected();
+    }
+    const std::optional<QByteArray> wordDocument = file->stream("WordDocument");
+    if (!wordDocument) {
+        failNotWord();
+    }
+    const std::optional<Word97Fib> fib = Word97Fib::parse(*wordDocument);
+    if (!fib || fib->wIdent != Word97Fib::wordIdentifier) {
+        failNotWord();
+    }
+    if (fib->nFib < Word97Fib::word97Version) {
+        throw ConversionException(
+            QStringLiteral("This document was saved by Word 6 or Word 95, which cannot be "
+                           "read here."),
+            QStringLiteral("Open it in a word processor and save it as a .docx document."));
+    }
+    if (fib->encrypted) {
+        failProtected();
+    }
+    const std::optional<QByteArray> table = file->stream(fib->usesOneTable ? "1Table" : "0Table");
+    if (!table) {
+        failDamaged(QStringLiteral("no table stream"));
+    }
+    const std::optional<PieceTable> pieces = PieceTable::parse(*table, fib->clx);
+    if (!pieces) {
+        failDamaged(QStringLiteral("no piece table"));
+    }
+    // Every character takes at least a byte of the stream, whatever the counts claim.
+    const quint32 end = std::min<quint64>(
+        {fib->ccpText, pieces->pieces().empty() ? 0u : pieces->pieces().back().cpEnd,
+         quint64(wordDocument->size())});
+    bool missing = false;
+    const QString text = pieces->text(*wordDocument, 0, end, &missing);
+    if (missing && text.count(QChar(0)) == text.size()) {
+        failDamaged(QStringLiteral("the text lies outside the file"));
+    }
+    const ParagraphPropertyPages paragraphs =
+        ParagraphPropertyPages::parse(*wordDocument, *table, fib->paragraphPropertyPages);
+    const StyleSheet styles = StyleSheet::parse(*table, fib->styleSheet);
+    return MainTextWalker(*pieces, paragraphs, styles).walk(text);
 }

@@ -1,19 +1,18 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
-#include <QStringList>
 
-// Recovers the text of a Word 97–2003 file without parsing its binary structure: it keeps
-// long runs of printable characters, read both as 16-bit little-endian units and as single
-// bytes, and takes whichever reading found more runs. Stray printable binary data may come
-// through as text; that is the price of not depending on a DOC parser.
+#include "services/document/document_content.h"
+
+// Reads the text of a Word 97–2003 document (.doc) as Word lays it out: the compound file is
+// opened with libgsf, the piece table in the table stream says where each run of the main
+// text is stored (8-bit Windows-1252 or UTF-16LE, as its flag says), field instructions are
+// dropped and field results kept, paragraphs end at paragraph marks and table cell marks, and
+// paragraphs in the built-in heading and title styles become headings. Headers, footnotes,
+// comments and text boxes are not read. Word 6/95 documents and documents protected by a
+// password are refused with a sentence that says so. Takes bytes, does no file I/O.
 class LegacyDocReader {
 public:
-    // The chosen runs joined by blank lines.
-    static QString toText(const QByteArray& bytes);
-
-    // Runs of at least `minLength` printable units (tab, line feed, carriage return, or 32 up to
-    // U+FFFD), each trimmed.
-    static QStringList printableRuns(const QByteArray& bytes, int minLength, bool wide);
+    // Raises ConversionException for anything that is not a readable Word 97–2003 document.
+    static DocumentContent read(const QByteArray& bytes);
 };

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <atomic>
 #include <memory>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <thread>
 #include <vips/vips8>
 
 #include "models/format_registry.h"
@@ -19,6 +22,8 @@
 #include "services/ocr/ocr_route.h"
 #include "services/pdf/pdf_writer.h"
 #include "support/document_test_support.h"
+#include "support/event_wait.h"
+#include "support/legacy_doc_fixture.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
@@ -165,13 +170,11 @@ TEST_P(TextRoutes, WritesTheExpectedText) {
     EXPECT_EQ(progress_.last(), std::optional<double>(1.0));
 }
 
-QByteArray utf16le(const QString& text) {
-    QByteArray out;
-    for (const QChar c : text) {
-        out.append(char(c.unicode() & 0xFF));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
+QByteArray wordDocument() {
+    LegacyDocFixture::Document document;
+    document.pieces = {{"Old report\rThis paragraph comes from an old Word file.\r", true}};
+    document.paragraphs = {{1}};
+    return LegacyDocFixture::write(document);
 }
 
 QByteArray simpleDocx() {
@@ -206,12 +209,69 @@ INSTANTIATE_TEST_SUITE_P(
             "md",
             "Dear caf\xC3\xA9,\n\nThanks\xE2\x80\x94"
             "bye"},
-        TextRouteCase{"LegacyDocToText", "old.doc",
-                      QByteArray(16, '\0') +
-                          utf16le("This paragraph comes from an old Word file.") +
-                          QByteArray(16, '\0'),
-                      "txt", "This paragraph comes from an old Word file."},
+        TextRouteCase{"LegacyDocToMarkdown", "old.doc", wordDocument(), "md",
+                      "# Old report\n\nThis paragraph comes from an old Word file."},
+        TextRouteCase{"RtfNamedDoc", "saved-as.doc", R"({\rtf1\ansi Really RTF\par})", "txt",
+                      "Really RTF"},
+        TextRouteCase{"DocNamedRtf", "saved-as.rtf", wordDocument(), "txt",
+                      "Old report\n\nThis paragraph comes from an old Word file."},
         TextRouteCase{"EmptyDocumentGivesAnEmptyText", "blank.txt", "\n \n", "md", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DroppedContentCase {
+    const char* name;
+    QString inputName;
+    QByteArray inputBytes;
+    QString outputId;
+    QStringList warnings;
+};
+
+void PrintTo(const DroppedContentCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class DroppedContentNotes : public DocumentConversion,
+                            public ::testing::WithParamInterface<DroppedContentCase> {};
+
+TEST_P(DroppedContentNotes, TellWhatWasLeftOut) {
+    const DroppedContentCase& c = GetParam();
+    const ConversionResult result =
+        converter_.convert(request(input(c.inputName, c.inputBytes), c.outputId));
+    EXPECT_EQ(result.warnings, c.warnings);
+}
+
+QByteArray docxWithPicturesAndATable(int pictures) {
+    QByteArray body = "<w:p><w:r><w:t>Holiday</w:t></w:r>";
+    for (int i = 0; i < pictures; ++i) {
+        body += "<w:r><w:drawing><pic:pic/></w:drawing></w:r>";
+    }
+    body += "</w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>";
+    return zipArchive({{"word/document.xml", "<w:document xmlns:w=\"w\" xmlns:pic=\"p\"><w:body>" +
+                                                 body + "</w:body></w:document>"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DroppedContentNotes,
+    ::testing::Values(DroppedContentCase{"ThreePicturesAndATable",
+                                         "trip.docx",
+                                         docxWithPicturesAndATable(3),
+                                         "txt",
+                                         {"3 pictures were left out: only text is converted.",
+                                          "Tables were flattened into plain paragraphs."}},
+                      DroppedContentCase{"OnePicture",
+                                         "trip.rtf",
+                                         R"({\rtf1 Holiday{\*\shppict{\pict\pngblip 00}}})",
+                                         "md",
+                                         {"1 picture was left out: only text is converted."}},
+                      DroppedContentCase{
+                          "AfterTheTextOnlyNote",
+                          "trip.rtf",
+                          R"({\rtf1 Holiday{\pict 00}{\pict 00}\trowd a\cell\row})",
+                          "docx",
+                          {"Created as a text-only document: layout, images and tables are not "
+                           "reproduced.",
+                           "2 pictures were left out: only text is converted.",
+                           "Tables were flattened into plain paragraphs."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentConversion, ToDocxWarnsThatOnlyTextIsKept) {
@@ -575,7 +635,7 @@ TEST_F(DocumentConversion, OtherOptionRecordsUseTheDefaults) {
     EXPECT_EQ(imageSize(result.primaryPath()), QSize(300, 150));  // 150 dpi
 }
 
-TEST_F(DocumentConversion, CancellingBetweenPagesKeepsThePagesWritten) {
+TEST_F(DocumentConversion, CancellingBetweenPagesLeavesNoPageBehind) {
     DocumentOptions options;
     options.dpi = 72;
     ConversionRequest r =
@@ -586,7 +646,114 @@ TEST_F(DocumentConversion, CancellingBetweenPagesKeepsThePagesWritten) {
         }
     };
     EXPECT_THROW(converter_.convert(r), ConversionCancelledException);
-    EXPECT_EQ(filesIn(outputFolder()), (QStringList{"deck 1.png", "deck 2.png"}));
+    EXPECT_TRUE(filesIn(outputFolder()).isEmpty());
+}
+
+// Three pages in the page tree's count, two in its kids: the third page cannot be loaded.
+QByteArray pdfWhoseThirdPageIsMissing() {
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>",
+    };
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets) {
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    }
+    pdf +=
+        "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST_F(DocumentConversion, APageThatFailsLeavesNoEarlierPageBehind) {
+    DocumentOptions options;
+    options.dpi = 72;
+    const auto error = failureOf<ConversionException>(
+        converter_,
+        request(input("short.pdf", pdfWhoseThirdPageIsMissing()), "png", "short.png", options));
+    EXPECT_EQ(error.message(), "Page 3 could not be rendered.");
+    EXPECT_TRUE(filesIn(outputFolder()).isEmpty());
+}
+
+TEST_F(DocumentConversion, BrokenCrossReferencesAndPagesWithoutASizeStillRenderEveryPage) {
+    DocumentOptions options;
+    options.dpi = 72;
+    const ConversionResult result = converter_.convert(
+        request(input("damaged.pdf", pdfWithDamagedPages()), "png", "damaged.png", options));
+    ASSERT_EQ(result.outputPaths.size(), 3);
+    EXPECT_EQ(imageSize(result.outputPaths[0]), QSize(200, 100));
+    // PDFium gives a page without a usable media box the US Letter size.
+    EXPECT_EQ(imageSize(result.outputPaths[1]), QSize(612, 792));
+    EXPECT_EQ(imageSize(result.outputPaths[2]), QSize(612, 792));
+    EXPECT_EQ(result.warnings, QStringList{"Exported 3 images, one per PDF page."});
+}
+
+bool rendererRunning() {
+    const QStringList children = childProcesses(QCoreApplication::applicationPid());
+    return std::any_of(children.begin(), children.end(),
+                       [](const QString& name) { return name.startsWith("ferrowick-page"); });
+}
+
+TEST_F(DocumentConversion, APageThatNeverFinishesFailsAtItsTimeLimitAndLeavesNothing) {
+    DocumentConverter bounded(nullptr, {std::chrono::seconds(30), std::chrono::seconds(2)});
+    DocumentOptions options;
+    options.dpi = 72;
+    QElapsedTimer timer;
+    timer.start();
+    const auto error = failureOf<ConversionException>(
+        bounded,
+        request(input("stuck.pdf", pdfWithANeverEndingPage()), "png", "stuck.png", options));
+    EXPECT_EQ(error.message(), "Page 2 could not be rendered in time.");
+    EXPECT_EQ(*error.hint(), "The page may be damaged. Choose a page range without it.");
+    // Bounded by the two-second limit, far below the time the page would take.
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_TRUE(filesIn(outputFolder()).isEmpty());
+    EXPECT_FALSE(rendererRunning());
+}
+
+TEST_F(DocumentConversion, CancellingDuringAStuckRenderEndsAtOnceAndLeavesNothing) {
+    DocumentOptions options;
+    options.dpi = 72;
+    ConversionRequest r =
+        request(input("stuck.pdf", pdfWithANeverEndingPage()), "png", "stuck.png", options);
+    std::atomic<bool> firstPageDone = false;
+    r.onProgress = [&firstPageDone](std::optional<double> fraction) {
+        if (fraction && *fraction >= 0.5) {
+            firstPageDone = true;
+        }
+    };
+    std::atomic<bool> ended = false;
+    std::exception_ptr outcome;
+    std::thread worker([&] {
+        try {
+            converter_.convert(r);
+        } catch (...) {
+            outcome = std::current_exception();
+        }
+        ended = true;
+    });
+    // Page 1 is written and page 2 is in the renderer, which will not finish it.
+    const bool stuck = processEventsUntil([&] { return firstPageDone && rendererRunning(); });
+    QElapsedTimer sinceCancel;
+    sinceCancel.start();
+    r.cancelToken.cancel();
+    const bool endedInTime = processEventsUntil([&] { return ended.load(); }, 60000);
+    const qint64 took = sinceCancel.elapsed();
+    worker.join();
+    ASSERT_TRUE(stuck);
+    ASSERT_TRUE(endedInTime);
+    EXPECT_LT(took, 2000) << "the render is stopped, not waited for";
+    EXPECT_THROW(std::rethrow_exception(outcome), ConversionCancelledException);
+    EXPECT_TRUE(filesIn(outputFolder()).isEmpty());
+    EXPECT_FALSE(rendererRunning());
 }
 
 TEST_F(DocumentConversion, DamagedPdfFailsWithAReadableReason) {

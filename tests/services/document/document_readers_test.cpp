@@ -1,8 +1,7 @@
-// The small readers behind DOC, RTF, text and Markdown inputs.
+// The small readers behind RTF, text and Markdown inputs.
 #include <gtest/gtest.h>
 
 #include "services/document/document_text_decoder.h"
-#include "services/document/legacy_doc_reader.h"
 #include "services/document/rtf_reader.h"
 #include "support/qt_printers.h"
 
@@ -10,7 +9,7 @@ namespace {
 
 struct RtfCase {
     const char* name;
-    QString source;
+    QByteArray source;
     QString text;
 };
 
@@ -28,17 +27,52 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RtfToText,
     ::testing::Values(
         RtfCase{"ColourTableSkipped",
-                R"({\rtf1\ansi{\colortbl;\red0\green0\blue0;}Hello\par World})", "Hello\nWorld"},
-        RtfCase{"HexEscapeIsLatin1", R"(caf\'e9)", QStringLiteral("caf\u00e9")},
+                R"({\rtf1\ansi{\colortbl;\red0\green0\blue0;}Hello\par World})", "Hello\n\nWorld"},
+        RtfCase{"LineBreakStaysInsideTheParagraph", R"(a\line b)", "a\nb"},
+        RtfCase{"SourceLineBreaksOnlyWrap", "Hel\r\nlo\r\n\\par\r\nWorld", "Hello\n\nWorld"},
+        RtfCase{"HexEscapeInTheDefaultCodePage", R"(caf\'e9 \'93q\'94 \'80)",
+                QStringLiteral("caf\u00e9 \u201Cq\u201D \u20AC")},
+        RtfCase{"UnescapedByteInTheDefaultCodePage", "caf\xE9", QStringLiteral("caf\u00e9")},
+        RtfCase{"CyrillicCodePage", R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2})",
+                QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442")},
+        RtfCase{"DoubleByteCodePage", R"({\rtf1\ansi\ansicpg932 \'82\'a0\'82\'a2})",
+                QStringLiteral("\u3042\u3044")},
         RtfCase{"UnicodeSkipsItsFallback", R"(\u8212?)", QStringLiteral("\u2014")},
         RtfCase{"HexFallbackSkippedWhole", R"(\u8212\'97x)", QStringLiteral("\u2014x")},
         RtfCase{"NegativeUnicode", R"(\u-3913?)", QStringLiteral("\uF0B7")},
+        RtfCase{"TwoFallbackBytesWithUc2", R"({\uc2\u21487\'ba\'c3x}y)",
+                QStringLiteral("\u53EFxy")},
+        RtfCase{"NoFallbackWithUc0", R"(\uc0\u233 x)", QStringLiteral("\u00e9x")},
+        RtfCase{"UcEndsWithItsGroup", R"({\uc2 a}\u233 xy)", QStringLiteral("a\u00e9y")},
         RtfCase{"NonBreakingSpace", R"(a\~b)", "a b"},
         RtfCase{"EscapedBraceAndBackslash", R"(\{x\}\\)", "{x}\\"},
         RtfCase{"GeneratorSkipped", R"({\*\generator Writer 1.0;}text)", "text"},
-        RtfCase{"UnlistedDestinationKept", R"({\*\bkmkstart x}y)", "xy"},
+        RtfCase{"StarredDestinationSkipped", R"({\*\bkmkstart x}y)", "y"},
+        RtfCase{"UnknownStarredDestinationSkippedWhole",
+                R"(a{\*\unknowndest 2450. ..{\pntxta )}(}b)", "ab"},
         RtfCase{"HeaderWithNestedPictureSkipped", R"({\header{\pict 01}AB}CD)", "CD"},
         RtfCase{"HeaderLeftIsAlsoSkipped", R"({\headerl left}body)", "body"},
+        RtfCase{"PictureHexSkipped", R"(a{\pict\pngblip\picw10 89504e470d0a1a0a}b)", "ab"},
+        RtfCase{"BinaryDataSkippedByItsLength", "a{\\pict\\bin6 }{\\x\\}}b", "ab"},
+        RtfCase{"BinaryDataOutsideAPicture", "a\\bin3 {}\\b", "ab"},
+        RtfCase{"EscapedBraceInsideASkippedGroup", R"(a{\*\x \} still skipped}b)", "ab"},
+        RtfCase{"HiddenTextDropped", R"(a{\v hidden}b\v  c\v0 d)", "abd"},
+        RtfCase{"PlainEndsHiddenText", R"(\v a\plain b)", "b"},
+        RtfCase{"FieldResultKeptInstructionDropped",
+                R"({\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt click}} and )"
+                R"({\field{\fldinst PAGE}{\fldrslt 3}})",
+                "click and 3"},
+        RtfCase{"ObjectDataSkippedResultKept",
+                R"({\object\objemb{\*\objclass Excel}{\*\objdata 0102}{\result shown}})", "shown"},
+        RtfCase{"TableCellsAndRows", R"(\trowd a\cell b\cell\row c)", "a\tb\n\nc"},
+        RtfCase{"ListNumberTextKept", R"({\pntext\f1\'b7\tab}Item)",
+                QStringLiteral("\u00b7\tItem")},
+        RtfCase{"OldNumberingDefinitionSkipped", R"({\pn\pnlvlbody{\pntxta .}}Item)", "Item"},
+        RtfCase{
+            "FootnotesAndEndnotesMoveBehindTheBody",
+            R"(A.{\super\chftn{\footnote\pard{\super\chftn} Note one.}} B.)"
+            R"({\super\chftn{\footnote\ftnalt\pard{\super\chftn} End one.}} C.)",
+            QStringLiteral("A.[1] B.[i] C.\n\n\u2014\u2014\u2014\n\n1. Note one.\n\ni. End one.")},
         RtfCase{"SpecialCharacters", R"(\lquote a\rquote  \ldblquote b\rdblquote \emdash\endash)",
                 QStringLiteral("\u2018a\u2019 \u201Cb\u201D\u2014\u2013")},
         RtfCase{"TabsAndOptionalHyphen", R"(a\tab b\-c\_d)", "a\tbc-d"},
@@ -50,53 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfReader, DeepNestingIsReadWithoutRecursion) {
-    const QString source = QString(200000, QLatin1Char('{')) + QStringLiteral("deep") +
-                           QString(200000, QLatin1Char('}'));
+    const QByteArray source =
+        QByteArray(200000, '{') + QByteArray("deep") + QByteArray(200000, '}');
     EXPECT_EQ(RtfReader::toText(source), "deep");
 }
 
-QByteArray utf16le(const QString& text) {
-    QByteArray out;
-    for (const QChar c : text) {
-        out.append(char(c.unicode() & 0xFF));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
-}
-
-TEST(LegacyDocReader, ReadsSixteenBitRunsOfTwentyFourOrMore) {
-    const QByteArray binary("\x00\x00\x01\x00\xFF\xFF\x00\x00", 8);
-    const QByteArray bytes =
-        binary + utf16le(QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.")) +
-        binary + utf16le(QStringLiteral("short run")) + binary +
-        utf16le(QStringLiteral("  The second paragraph of text is here.  ")) + binary;
-    EXPECT_EQ(
-        LegacyDocReader::toText(bytes),
-        QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln, a Word 97 body.\n\nThe second paragraph of "
-                       "text is here."));
-}
-
-TEST(LegacyDocReader, TakesSingleByteRunsWhenThereAreMore) {
-    const QByteArray gap(4, '\0');
-    // 42 to 44 bytes each: runs in the single-byte reading, but under 24 units in the wide one.
-    const QByteArray one("The first narrow paragraph is long enough.");
-    const QByteArray two("The second one is also long enough to count.");
-    const QByteArray three("A third one keeps narrow reading well ahead.");
-    EXPECT_EQ(LegacyDocReader::toText(gap + one + gap + two + gap + three + gap),
-              QString::fromLatin1(one + "\n\n" + two + "\n\n" + three));
-}
-
-TEST(LegacyDocReader, NothingLongEnoughGivesNoText) {
-    EXPECT_EQ(LegacyDocReader::toText(QByteArray("\x00short\x00text\x00", 12)), "");
-    EXPECT_EQ(LegacyDocReader::toText(QByteArray()), "");
-}
-
-TEST(LegacyDocReader, PrintableRunsCountUnitsNotBytes) {
-    const QByteArray twentyFour = utf16le(QString(24, QLatin1Char('x')));
-    const QByteArray twentyThree = utf16le(QString(23, QLatin1Char('y')));
-    const QByteArray stop("\x00\x00", 2);
-    EXPECT_EQ(LegacyDocReader::printableRuns(twentyFour + stop + twentyThree, 24, true),
-              QStringList{QString(24, QLatin1Char('x'))});
+TEST(RtfReader, CountsPicturesOnceAndNoticesTables) {
+    const DocumentContent content = RtfReader::read(
+        R"({\rtf1 Text{\*\shppict{\pict\pngblip 00}}{\nonshppict{\pict\wmetafile8 00}})"
+        R"({\shp{\*\shpinst{\sp{\sn pib}{\sv{\pict\jpegblip 00}}}}{\shprslt{\pict 00}}})"
+        R"(\par\trowd x\cell\row})");
+    EXPECT_EQ(content.picturesLeftOut, 2);
+    EXPECT_TRUE(content.tablesFlattened);
+    EXPECT_EQ(content.blocks, (QList<DocumentBlock>{DocumentBlock::paragraph("Text"),
+                                                    DocumentBlock::paragraph("x")}));
+    EXPECT_FALSE(RtfReader::read("{\\rtf1 plain}").tablesFlattened);
+    EXPECT_EQ(RtfReader::read("{\\rtf1 plain}").picturesLeftOut, 0);
 }
 
 struct DecodeCase {

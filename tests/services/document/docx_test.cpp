@@ -102,10 +102,9 @@ TEST(DocxReader, ReadsWhatAWordProcessorWrites) {
         {"Numbered heading", 2, true},
         paragraph("Cell A1"),
         paragraph("Cell B1"),
-        // The anchoring paragraph holds the box text (from the shape and from its fallback),
-        // then each copy of the box paragraph is read as a block of its own.
-        {"Anchor BoxedBoxed", 3, false},
-        heading(3, "Boxed"),
+        // The text box is read once, from the shape (not again from its VML fallback), as a
+        // block after the paragraph it is anchored in.
+        paragraph("Anchor "),
         heading(3, "Boxed"),
         paragraph("Ten is not a level"),
         paragraph("Localised style"),
@@ -115,6 +114,172 @@ TEST(DocxReader, ReadsWhatAWordProcessorWrites) {
     };
     EXPECT_EQ(DocxReader::readParagraphs(wordProcessorPackage(wordProcessorDocumentXml())),
               expected);
+}
+
+QByteArray documentXml(const QString& body) {
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
+               "%1><w:body>%2</w:body></w:document>")
+        .arg(QString::fromLatin1(wordNamespaces), body)
+        .toUtf8();
+}
+
+// A text box as Word 2010 and later anchor it: the shape, then its VML copy for older readers.
+QString textBoxRun(const QString& boxText, const QString& requires_ = QStringLiteral("wps")) {
+    const QString paragraph = QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>").arg(boxText);
+    return QStringLiteral(
+               R"(<w:r><mc:AlternateContent><mc:Choice Requires="%1"><w:drawing><wp:anchor><wp:extent cx="1" cy="1"/><a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"><wps:wsp><wps:txbx><w:txbxContent>%2</w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape><v:textbox><w:txbxContent>%3</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>)")
+        .arg(requires_, paragraph, QString(paragraph).replace(boxText, boxText + " (VML)"));
+}
+
+QByteArray notesXml(const char* kind, const QString& notes) {
+    // Word's separator notes come first; nothing references them.
+    return QStringLiteral(
+               R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:%1s %2><w:%1 w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:%1><w:%1 w:type="continuationSeparator" w:id="0"><w:p><w:r><w:continuationSeparator/></w:r></w:p></w:%1>%3</w:%1s>)")
+        .arg(QString::fromLatin1(kind), QString::fromLatin1(wordNamespaces), notes)
+        .toUtf8();
+}
+
+QString note(const char* kind, int id, const QStringList& paragraphs) {
+    QString body;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const QString ref =
+            i == 0
+                ? QStringLiteral(
+                      R"(<w:r><w:rPr><w:rStyle w:val="%1Reference"/></w:rPr><w:%2Ref/></w:r><w:r><w:t xml:space="preserve"> </w:t></w:r>)")
+                      .arg(QString::fromLatin1(kind).replace(
+                               0, 1, QString::fromLatin1(kind).left(1).toUpper()),
+                           QString::fromLatin1(kind))
+                : QString();
+        body +=
+            QStringLiteral(
+                R"(<w:p><w:pPr><w:pStyle w:val="Heading2"/></w:pPr>%1<w:r><w:t>%2</w:t></w:r></w:p>)")
+                .arg(ref, paragraphs[i]);
+    }
+    return QStringLiteral(R"(<w:%1 w:id="%2">%3</w:%1>)")
+        .arg(QString::fromLatin1(kind))
+        .arg(id)
+        .arg(body);
+}
+
+QByteArray notesPackage(const QString& body, const QString& footnotes, const QString& endnotes,
+                        const QByteArray& settings = {}) {
+    QList<QPair<QString, QByteArray>> entries = {
+        {"word/document.xml", documentXml(body)},
+        {"word/footnotes.xml", notesXml("footnote", footnotes)},
+        {"word/endnotes.xml", notesXml("endnote", endnotes)}};
+    if (!settings.isEmpty()) {
+        entries.append({"word/settings.xml", settings});
+    }
+    return zipArchive(entries);
+}
+
+TEST(DocxReader, TextBoxesNotesAndTrackedChangesReadAsWordShowsThem) {
+    const QString body =
+        QStringLiteral(
+            R"(<w:p><w:pPr><w:pStyle w:val="Heading1"/></w:pPr><w:r><w:t>Notes and boxes</w:t></w:r></w:p>)"
+            R"(<w:p><w:r><w:t>Test footnote.</w:t></w:r><w:r><w:rPr><w:rStyle w:val="FootnoteReference"/></w:rPr><w:footnoteReference w:id="1"/></w:r>)"
+            R"(<w:r><w:t xml:space="preserve"> Then an endnote</w:t></w:r><w:r><w:endnoteReference w:id="1"/></w:r><w:r><w:t>.</w:t></w:r></w:p>)"
+            R"(<w:p><w:r><w:t xml:space="preserve">Kept </w:t></w:r><w:del w:id="5" w:author="Ann" w:date="2024-01-01T00:00:00Z"><w:r><w:delText>deleted </w:delText></w:r><w:r><w:tab/></w:r></w:del>)"
+            R"(<w:ins w:id="6" w:author="Ann"><w:r><w:t>inserted</w:t></w:r></w:ins><w:moveFrom w:id="7" w:author="Ann"><w:r><w:t>moved away</w:t></w:r></w:moveFrom>)"
+            R"(<w:r><w:rPr><w:vanish/></w:rPr><w:t xml:space="preserve"> hidden</w:t></w:r></w:p>)"
+            R"(<w:p><w:r><w:t>Before the box.</w:t></w:r>%1<w:r><w:t xml:space="preserve"> After.</w:t></w:r></w:p>)"
+            R"(<w:p><w:r><w:t>Second footnote</w:t></w:r><w:r><w:footnoteReference w:id="2"/></w:r></w:p>)")
+            .arg(textBoxRun("In the box"));
+    const QByteArray package =
+        notesPackage(body,
+                     note("footnote", 1, {"Test footnote text"}) +
+                         note("footnote", 2, {"Second note", "with a second paragraph"}),
+                     note("endnote", 1, {"An endnote"}));
+    EXPECT_EQ(
+        DocxReader::readParagraphs(package),
+        (Blocks{heading(1, "Notes and boxes"), paragraph("Test footnote.[1] Then an endnote[i]."),
+                paragraph("Kept inserted"), paragraph("Before the box. After."),
+                paragraph("In the box"), paragraph("Second footnote[2]"),
+                paragraph(QStringLiteral("\u2014\u2014\u2014")), paragraph("1. Test footnote text"),
+                paragraph("2. Second note"), paragraph("with a second paragraph"),
+                paragraph("i. An endnote")}));
+}
+
+TEST(DocxReader, AChoiceItCannotReadGivesWayToTheFallback) {
+    const QString body =
+        QStringLiteral("<w:p><w:r><w:t>Chart:</w:t></w:r>%1</w:p>").arg(textBoxRun("Box", "cx1"));
+    EXPECT_EQ(DocxReader::readParagraphs(zipArchive({{"word/document.xml", documentXml(body)}})),
+              (Blocks{paragraph("Chart:"), paragraph("Box (VML)")}));
+}
+
+struct NoteMarkCase {
+    const char* name;
+    QByteArray settings;
+    QString sectionProperties;
+    QString expectedBody;
+    QStringList expectedNotes;
+};
+
+void PrintTo(const NoteMarkCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class DocxNoteMarks : public ::testing::TestWithParam<NoteMarkCase> {};
+
+TEST_P(DocxNoteMarks, FollowTheDocumentsNumbering) {
+    const NoteMarkCase& c = GetParam();
+    const QString body =
+        QStringLiteral(
+            R"(<w:p><w:r><w:t>a</w:t></w:r><w:r><w:footnoteReference w:id="3"/></w:r><w:r><w:t>b</w:t></w:r>)"
+            R"(<w:r><w:footnoteReference w:customMarkFollows="1" w:id="4"/><w:t>*</w:t></w:r>)"
+            R"(<w:r><w:t>c</w:t></w:r><w:r><w:footnoteReference w:id="5"/></w:r><w:r><w:endnoteReference w:id="2"/></w:r></w:p>%1)")
+            .arg(c.sectionProperties);
+    const QByteArray package =
+        notesPackage(body,
+                     note("footnote", 3, {"three"}) + note("footnote", 4, {"four"}) +
+                         note("footnote", 5, {"five"}),
+                     note("endnote", 2, {"end"}), c.settings);
+    Blocks expected = {paragraph(c.expectedBody), paragraph(QStringLiteral("\u2014\u2014\u2014"))};
+    for (const QString& text : c.expectedNotes) {
+        expected.append(paragraph(text));
+    }
+    EXPECT_EQ(DocxReader::readParagraphs(package), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DocxNoteMarks,
+    ::testing::Values(
+        NoteMarkCase{
+            "WordDefaults", {}, {}, "a[1]b*c[2][i]", {"1. three", "* four", "2. five", "i. end"}},
+        NoteMarkCase{
+            "FromTheSettings",
+            R"(<w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:footnotePr><w:numFmt w:val="upperLetter"/><w:numStart w:val="3"/></w:footnotePr><w:endnotePr><w:numFmt w:val="decimal"/></w:endnotePr></w:settings>)",
+            {},
+            "a[C]b*c[D][1]",
+            {"C. three", "* four", "D. five", "1. end"}},
+        NoteMarkCase{
+            "SectionOverridesSettings",
+            R"(<w:settings xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:footnotePr><w:numFmt w:val="upperLetter"/></w:footnotePr></w:settings>)",
+            R"(<w:sectPr><w:footnotePr><w:numFmt w:val="chicago"/></w:footnotePr><w:endnotePr><w:numFmt w:val="upperRoman"/></w:endnotePr></w:sectPr>)",
+            QStringLiteral("a[*]b*c[\u2020][I]"),
+            {"* three", "* four", QStringLiteral("\u2020 five"), "I. end"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DocxReader, CountsPicturesOnceAndNoticesTables) {
+    const QString picture = QStringLiteral(
+        R"(<w:r><mc:AlternateContent><mc:Choice Requires="wps"><w:drawing><wp:inline><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"/></a:graphicData></a:graphic></wp:inline></w:drawing></mc:Choice>)"
+        R"(<mc:Fallback><w:pict><v:shape><v:imagedata r:id="rId5"/></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r>)");
+    const QString body =
+        QStringLiteral(
+            R"(<w:p><w:r><w:t>Photos</w:t></w:r>%1%1</w:p><w:p>%1</w:p><w:p><w:r><w:pict><v:shape><v:imagedata r:id="rId6"/></v:shape></w:pict></w:r></w:p>)"
+            R"(<w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>)")
+            .arg(picture);
+    const DocumentContent content =
+        DocxReader::read(zipArchive({{"word/document.xml", documentXml(body)}}));
+    EXPECT_EQ(content.picturesLeftOut, 4);
+    EXPECT_TRUE(content.tablesFlattened);
+    EXPECT_EQ(content.blocks, (Blocks{paragraph("Photos"), paragraph("cell")}));
+
+    const DocumentContent plain = DocxReader::read(
+        zipArchive({{"word/document.xml", documentXml("<w:p><w:r><w:t>x</w:t></w:r></w:p>")}}));
+    EXPECT_EQ(plain.picturesLeftOut, 0);
+    EXPECT_FALSE(plain.tablesFlattened);
 }
 
 TEST(DocxReader, AnotherNamespacePrefixYieldsNoBlocks) {
@@ -227,14 +392,14 @@ TEST(DocxReader, RefusesNestingBeyondTheDepthLimit) {
                             "This Word document is nested too deeply to read.");
 }
 
-TEST(DocxReader, NestedParagraphsWithinTheDepthLimitAreRead) {
+TEST(DocxReader, NestedParagraphsWithinTheDepthLimitAreReadOnceEach) {
     QByteArray xml = "<w:document xmlns:w=\"x\"><w:body>";
     for (int i = 0; i < 3; ++i) {
         xml += "<w:p><w:r><w:t>" + QByteArray::number(i) + "</w:t></w:r>";
     }
     xml += "</w:p></w:p></w:p></w:body></w:document>";
     EXPECT_EQ(DocxReader::readParagraphs(zipArchive({{"word/document.xml", xml}})),
-              (Blocks{paragraph("012"), paragraph("12"), paragraph("2")}));
+              (Blocks{paragraph("0"), paragraph("1"), paragraph("2")}));
 }
 
 // ---- writer ----

@@ -167,7 +167,7 @@ TEST_F(PdfToolsServiceTest, LinksOfEveryInputStillReachTheirOwnPages) {
               QStringList({"0->3", "3->0", "6->9", "9->6"}));
 }
 
-TEST_F(PdfToolsServiceTest, MergeOfTwoReportsTheDocumentedProgress) {
+TEST_F(PdfToolsServiceTest, MergeReportsEachDocumentsShareThenTheSaveThenTheEnd) {
     QList<std::optional<double>> progress;
     const PdfToolResult result = service_.merge(
         token_, {fixture("text.pdf"), fixture("bravo.pdf")},

@@ -1,0 +1,369 @@
+#include "services/document/word97_structures.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+
+std::optional<quint8> LittleEndian::u8(qint64 at) const {
+    if (at < 0 || at >= bytes_.size()) {
+        return std::nullopt;
+    }
+    return quint8(bytes_[at]);
+}
+
+std::optional<quint16> LittleEndian::u16(qint64 at) const {
+    if (at < 0 || at + 2 > bytes_.size()) {
+        return std::nullopt;
+    }
+    return quint16(quint8(bytes_[at]) | quint8(bytes_[at + 1]) << 8);
+}
+
+std::optional<quint32> LittleEndian::u32(qint64 at) const {
+    if (at < 0 || at + 4 > bytes_.size()) {
+        return std::nullopt;
+    }
+    return quint32(quint8(bytes_[at])) | quint32(quint8(bytes_[at + 1])) << 8 |
+           quint32(quint8(bytes_[at + 2])) << 16 | quint32(quint8(bytes_[at + 3])) << 24;
+}
+
+QByteArrayView LittleEndian::slice(qint64 at, qint64 length) const {
+    if (at < 0 || length < 0 || at > bytes_.size() || length > bytes_.size() - at) {
+        return {};
+    }
+    return bytes_.sliced(at, length);
+}
+
+// ---- FIB ----
+
+std::optional<Word97Fib> Word97Fib::parse(QByteArrayView wordDocument) {
+    const LittleEndian in(wordDocument);
+    const auto ident = in.u16(0x00);
+    const auto version = in.u16(0x02);
+    const auto flags = in.u16(0x0A);
+    if (!ident || !version || !flags) {
+        return std::nullopt;
+    }
+    Word97Fib fib;
+    fib.wIdent = *ident;
+    fib.nFib = *version;
+    fib.encrypted = (*flags & 0x0100) != 0;
+    fib.usesOneTable = (*flags & 0x0200) != 0;
+    if (fib.nFib < word97Version) {
+        return fib;  // older layouts differ from here on; the caller refuses them
+    }
+    // After the fixed 32-byte base, three arrays each say their own length: the 16-bit
+    // values (csw), the 32-bit values (cslw), then the offset/size pairs (cbRgFcLcb).
+    qint64 at = 0x20;
+    const auto csw = in.u16(at);
+    if (!csw) {
+        return std::nullopt;
+    }
+    at += 2 + 2 * qint64(*csw);
+    const auto cslw = in.u16(at);
+    if (!cslw) {
+        return std::nullopt;
+    }
+    const qint64 longs = at + 2;
+    at = longs + 4 * qint64(*cslw);
+    const auto pairCount = in.u16(at);
+    if (!pairCount || *cslw < 4) {
+        return std::nullopt;
+    }
+    const qint64 pairs = at + 2;
+    const auto pair = [&](int index) -> std::optional<FcLcb> {
+        if (index >= *pairCount) {
+            return std::nullopt;
+        }
+        const auto fc = in.u32(pairs + 8 * qint64(index));
+        const auto lcb = in.u32(pairs + 8 * qint64(index) + 4);
+        if (!fc || !lcb) {
+            return std::nullopt;
+        }
+        return FcLcb{*fc, *lcb};
+    };
+    const auto ccpText = in.u32(longs + 3 * 4);
+    const auto styleSheet = pair(1);
+    const auto papx = pair(13);
+    const auto clx = pair(33);
+    if (!ccpText || !styleSheet || !papx || !clx) {
+        return std::nullopt;
+    }
+    fib.ccpText = *ccpText;
+    fib.styleSheet = *styleSheet;
+    fib.paragraphPropertyPages = *papx;
+    fib.clx = *clx;
+    return fib;
+}
+
+// ---- piece table ----
+
+std::optional<PieceTable> PieceTable::parse(QByteArrayView tableStream, FcLcb clx) {
+    const LittleEndian in(tableStream);
+    const qint64 end = std::min<qint64>(qint64(clx.fc) + clx.lcb, in.size());
+    qint64 at = clx.fc;
+    // The CLX starts with any number of property modifiers (type 1), then the piece table
+    // (type 2).
+    while (at < end) {
+        const auto type = in.u8(at);
+        if (type == 1) {
+            const auto size = in.u16(at + 1);
+            if (!size || qint16(*size) < 0) {
+                return std::nullopt;
+            }
+            at += 3 + *size;
+            continue;
+        }
+        if (type != 2) {
+            return std::nullopt;
+        }
+        const auto length = in.u32(at + 1);
+        if (!length || *length < 4 || qint64(*length) > end - at - 5) {
+            return std::nullopt;
+        }
+        const qint64 plc = at + 5;
+        const qint64 count = (qint64(*length) - 4) / 12;  // n + 1 CPs, n 8-byte descriptors
+        PieceTable table;
+        table.pieces_.reserve(size_t(count));
+        for (qint64 i = 0; i < count; ++i) {
+            const auto cpStart = in.u32(plc + 4 * i);
+            const auto cpEnd = in.u32(plc + 4 * (i + 1));
+            const auto stored = in.u32(plc + 4 * (count + 1) + 8 * i + 2);
+            if (!cpStart || !cpEnd || !stored) {
+                return std::nullopt;
+            }
+            if (*cpEnd <= *cpStart) {
+                continue;
+            }
+            Piece piece;
+            piece.cpStart = *cpStart;
+            piece.cpEnd = *cpEnd;
+            // Bit 30 (fCompressed) marks 8-bit text, stored at half the offset given.
+            piece.compressed = (*stored & 0x40000000u) != 0;
+            const quint32 fc = *stored & 0x3FFFFFFFu;
+            piece.fc = piece.compressed ? fc / 2 : fc;
+            table.pieces_.push_back(piece);
+        }
+        std::sort(table.pieces_.begin(), table.pieces_.end(),
+                  [](const Piece& a, const Piece& b) { return a.cpStart < b.cpStart; });
+        return table;
+    }
+    return std::nullopt;
+}
+
+QString PieceTable::text(QByteArrayView wordDocument, quint32 from, quint32 to,
+                         bool* missing) const {
+    const LittleEndian in(wordDocument);
+    QStringDecoder windows1252("windows-1252", QStringConverter::Flag::Stateless);
+    QString out;
+    quint32 cp = from;
+    for (const Piece& piece : pieces_) {
+        if (piece.cpEnd <= cp || piece.cpStart >= to) {
+            continue;
+        }
+        if (piece.cpStart > cp) {
+            // A gap in the table: keep positions aligned with character positions.
+            out.append(QString(qsizetype(piece.cpStart - cp), QChar(0)));
+            *missing = true;
+            cp = piece.cpStart;
+        }
+        const quint32 last = std::min(piece.cpEnd, to);
+        const qint64 count = qint64(last) - cp;
+        const int width = piece.compressed ? 1 : 2;
+        const QByteArrayView stored =
+            in.slice(qint64(piece.fc) + qint64(cp - piece.cpStart) * width, count * width);
+        if (stored.size() != count * width) {
+            out.append(QString(qsizetype(count), QChar(0)));
+            *missing = true;
+        } else if (piece.compressed) {
+            QString decoded =
+                windows1252.isValid() ? windows1252.decode(stored) : QString::fromLatin1(stored);
+            out.append(decoded.size() == count ? decoded : QString(qsizetype(count), QChar(0)));
+        } else {
+            for (qint64 k = 0; k < count; ++k) {
+                out.append(QChar(char16_t(quint8(stored[2 * k]) | quint8(stored[2 * k + 1]) << 8)));
+            }
+        }
+        cp = last;
+        if (cp >= to) {
+            break;
+        }
+    }
+    if (cp < to) {
+        out.append(QString(qsizetype(to - cp), QChar(0)));
+        *missing = true;
+    }
+    return out;
+}
+
+std::optional<std::pair<quint32, int>> PieceTable::storageOf(quint32 cp) const {
+    const auto piece =
+        std::upper_bound(pieces_.begin(), pieces_.end(), cp,
+                         [](quint32 value, const Piece& p) { return value < p.cpStart; });
+    if (piece == pieces_.begin()) {
+        return std::nullopt;
+    }
+    const Piece& found = *std::prev(piece);
+    if (cp >= found.cpEnd) {
+        return std::nullopt;
+    }
+    const int width = found.compressed ? 1 : 2;
+    return std::make_pair(found.fc + (cp - found.cpStart) * quint32(width), width);
+}
+
+// ---- style sheet ----
+
+StyleSheet StyleSheet::parse(QByteArrayView tableStream, FcLcb stshf) {
+    StyleSheet sheet;
+    const qint64 start = std::min<qint64>(stshf.fc, tableStream.size());
+    const LittleEndian in(
+        tableStream.sliced(start, std::min<qint64>(stshf.lcb, tableStream.size() - start)));
+    const auto headerSize = in.u16(0);
+    const auto count = in.u16(2);  // cstd, the first field of the header
+    if (!headerSize || !count) {
+        return sheet;
+    }
+    qint64 at = 2 + *headerSize;
+    for (quint16 istd = 0; istd < *count; ++istd) {
+        const auto size = in.u16(at);
+        if (!size) {
+            break;
+        }
+        if (*size >= 2) {
+            if (const auto base = in.u16(at + 2)) {
+                sheet.builtInStyleOf_.insert(istd, *base & 0x0FFF);
+            }
+        }
+        at += 2 + *size;
+    }
+    return sheet;
+}
+
+std::optional<int> StyleSheet::headingLevel(quint16 istd) const {
+    const auto sti = builtInStyleOf_.constFind(istd);
+    if (sti == builtInStyleOf_.constEnd()) {
+        return std::nullopt;
+    }
+    if (*sti >= 1 && *sti <= 9) {
+        return int(*sti);  // "heading 1" to "heading 9"
+    }
+    if (*sti == 62) {
+        return 0;  // "Title"
+    }
+    return std::nullopt;
+}
+
+// ---- paragraph properties ----
+
+namespace {
+
+constexpr quint16 sprmPIstd = 0x4600;
+constexpr quint16 sprmPIlfo = 0x460B;
+constexpr quint16 sprmTDefTable = 0xD608;
+constexpr qint64 pageSize = 512;
+
+// The operand size of a property modifier, from the size code in its top three bits; none
+// when the operand runs past the end.
+std::optional<qint64> operandSize(const LittleEndian& in, qint64 at, quint16 sprm) {
+    switch (sprm >> 13) {
+        case 0:
+        case 1:
+            return 1;
+        case 2:
+        case 4:
+        case 5:
+            return 2;
+        case 3:
+            return 4;
+        case 7:
+            return 3;
+        default:
+            if (sprm == sprmTDefTable) {
+                const auto size = in.u16(at);
+                return size ? std::optional<qint64>(2 + qint64(*size) - 1) : std::nullopt;
+            }
+            const auto size = in.u8(at);
+            return size ? std::optional<qint64>(1 + qint64(*size)) : std::nullopt;
+    }
+}
+
+void applyModifiers(QByteArrayView grpprl, ParagraphPropertyPages::Paragraph& paragraph) {
+    const LittleEndian in(grpprl);
+    qint64 at = 0;
+    while (at + 2 <= in.size()) {
+        const quint16 sprm = *in.u16(at);
+        const auto size = operandSize(in, at + 2, sprm);
+        if (!size || *size < 0) {
+            return;
+        }
+        if (sprm == sprmPIlfo) {
+            paragraph.listItem = in.u16(at + 2).value_or(0) != 0;
+        } else if (sprm == sprmPIstd) {
+            paragraph.istd = in.u16(at + 2).value_or(paragraph.istd);
+        }
+        at += 2 + *size;
+    }
+}
+
+}  // namespace
+
+ParagraphPropertyPages ParagraphPropertyPages::parse(QByteArrayView wordDocument,
+                                                     QByteArrayView tableStream,
+                                                     FcLcb plcfBtePapx) {
+    ParagraphPropertyPages pages;
+    const LittleEndian table(tableStream);
+    const LittleEndian document(wordDocument);
+    if (plcfBtePapx.lcb < 4) {
+        return pages;
+    }
+    const qint64 count = (qint64(plcfBtePapx.lcb) - 4) / 8;  // n + 1 FCs, n page numbers
+    for (qint64 i = 0; i < count; ++i) {
+        const auto pn = table.u32(qint64(plcfBtePapx.fc) + 4 * (count + 1) + 4 * i);
+        if (!pn) {
+            break;
+        }
+        const LittleEndian page(document.slice(qint64(*pn & 0x3FFFFF) * pageSize, pageSize));
+        if (page.size() != pageSize) {
+            continue;
+        }
+        // A formatted disk page: run boundaries (crun + 1 FCs) from the start, one 13-byte
+        // entry per run after them, and the run count in the last byte.
+        const int runs = *page.u8(pageSize - 1);
+        if (4 * (runs + 1) + 13 * runs > pageSize - 1) {
+            continue;
+        }
+        for (int j = 0; j < runs; ++j) {
+            Run run;
+            run.fcStart = *page.u32(4 * j);
+            run.fcEnd = *page.u32(4 * (j + 1));
+            const int offset = 2 * *page.u8(4 * (runs + 1) + 13 * j);
+            if (offset != 0) {
+                // PapxInFkp: a count of 16-bit words, then the style and the modifiers.
+                const quint8 words = page.u8(offset).value_or(0);
+                const qint64 start = words == 0 ? offset + 2 : offset + 1;
+                const qint64 length = words == 0 ? 2 * qint64(page.u8(offset + 1).value_or(0))
+                                                 : 2 * qint64(words) - 1;
+                const QByteArrayView properties = page.slice(start, length);
+                if (properties.size() >= 2) {
+                    run.paragraph.istd = *LittleEndian(properties).u16(0);
+                    applyModifiers(properties.sliced(2), run.paragraph);
+                }
+            }
+            if (run.fcEnd > run.fcStart) {
+                pages.runs_.push_back(run);
+            }
+        }
+    }
+    std::sort(pages.runs_.begin(), pages.runs_.end(),
+              [](const Run& a, const Run& b) { return a.fcStart < b.fcStart; });
+    return pages;
+}
+
+ParagraphPropertyPages::Paragraph ParagraphPropertyPages::at(quint32 fc) const {
+    const auto run =
+        std::upper_bound(runs_.begin(), runs_.end(), fc,
+                         [](quint32 value, const Run& r) { return value < r.fcStart; });
+    if (run == runs_.begin()) {
+        return {};
+    }
+    const Run& found = *std::prev(run);
+    return fc < found.fcEnd ? found.paragraph : Paragraph{};
+}

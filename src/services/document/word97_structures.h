@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The parts of the Word 97–2003 binary format ([MS-DOC]) that the text of a document needs:
+// the file information block at the start of the WordDocument stream, the piece table that
+// says where each run of characters is stored, the style sheet, and the paragraph properties
+// in the formatted disk pages. Every read is bounds-checked: a value outside its stream reads
+// as missing, never as memory beyond it.
+
+// Little-endian numbers from a stream; none past its end.
+class LittleEndian {
+public:
+    explicit LittleEndian(QByteArrayView bytes) : bytes_(bytes) {}
+
+    std::optional<quint8> u8(qint64 at) const;
+    std::optional<quint16> u16(qint64 at) const;
+    std::optional<quint32> u32(qint64 at) const;
+    qint64 size() const { return bytes_.size(); }
+    QByteArrayView slice(qint64 at, qint64 length) const;  // empty when out of range
+
+private:
+    QByteArrayView bytes_;
+};
+
+// Where a structure lies in the table stream: an offset and a byte count.
+struct FcLcb {
+    quint32 fc = 0;
+    quint32 lcb = 0;
+};
+
+// The file information block (FIB).
+struct Word97Fib {
+    static constexpr quint16 wordIdentifier = 0xA5EC;
+    static constexpr quint16 word97Version = 0x00C1;  // nFib of Word 97 and every later version
+
+    quint16 wIdent = 0;
+    quint16 nFib = 0;
+    bool encrypted = false;        // fEncrypted
+    bool usesOneTable = false;     // fWhichTblStm: "1Table", else "0Table"
+    quint32 ccpText = 0;           // characters of the main document
+    FcLcb styleSheet;              // fcStshf / lcbStshf
+    FcLcb paragraphPropertyPages;  // fcPlcfBtePapx / lcbPlcfBtePapx
+    FcLcb clx;                     // fcClx / lcbClx
+
+    // None when the stream is too short to hold the fields read here.
+    static std::optional<Word97Fib> parse(QByteArrayView wordDocument);
+};
+
+// One run of characters stored in one place: CPs [cpStart, cpEnd) at byte `fc` of the
+// WordDocument stream, as Windows-1252 bytes when `compressed`, else as UTF-16LE.
+struct Piece {
+    quint32 cpStart = 0;
+    quint32 cpEnd = 0;
+    quint32 fc = 0;  // the byte offset of cpStart
+    bool compressed = false;
+};
+
+class PieceTable {
+public:
+    // None when the CLX holds no piece table.
+    static std::optional<PieceTable> parse(QByteArrayView tableStream, FcLcb clx);
+
+    const std::vector<Piece>& pieces() const { return pieces_; }
+
+    // The characters of CPs [from, to), pieces that lie outside the stream left out.
+    // `missing` is set when a piece had to be left out.
+    QString text(QByteArrayView wordDocument, quint32 from, quint32 to, bool* missing) const;
+
+    // The byte offset where character `cp` is stored, and its size in bytes.
+    std::optional<std::pair<quint32, int>> storageOf(quint32 cp) const;
+
+private:
+    std::vector<Piece> pieces_;
+};
+
+// Which style (istd) is built in as what (sti), from the STSH in the table stream.
+class StyleSheet {
+public:
+    static StyleSheet parse(QByteArrayView tableStream, FcLcb stshf);
+
+    // 1 to 9 for the built-in headings, 0 for the built-in title, none otherwise.
+    std::optional<int> headingLevel(quint16 istd) const;
+
+private:
+    QHash<quint16, quint16> builtInStyleOf_;  // istd → sti
+};
+
+// The properties of the paragraph whose mark is stored at a given byte offset, from the
+// PAPX formatted disk pages (FKPs) listed by the PlcBtePapx.
+class ParagraphPropertyPages {
+public:
+    struct Paragraph {
+        quint16 istd = 0;  // the paragraph's style
+        bool listItem = false;
+    };
+
+    static ParagraphPropertyPages parse(QByteArrayView wordDocument, QByteArrayView tableStream,
+                                        FcLcb plcfBtePapx);
+
+    Paragraph at(quint32 fc) const;
+
+private:
+    struct Run {
+        quint32 fcStart = 0;
+        quint32 fcEnd = 0;
+        Paragraph paragraph;
+    };
+    std::vector<Run> runs_;  // sorted by fcStart
+};

@@ -1,0 +1,165 @@
+// Word 97–2003 documents built from the format's published layout, read back to blocks.
+#include "services/document/legacy_doc_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "support/document_test_support.h"
+#include "support/legacy_doc_fixture.h"
+#include "support/qt_printers.h"
+#include "utils/conversion_exception.h"
+
+namespace {
+
+using Blocks = QList<DocumentBlock>;
+using LegacyDocFixture::Document;
+using LegacyDocFixture::Paragraph;
+using LegacyDocFixture::Piece;
+
+constexpr quint16 headingOne = 1;
+constexpr quint16 headingTwo = 2;
+constexpr quint16 title = 3;
+
+TEST(LegacyDocReader, ReadsPiecesFieldsAndHeadingStyles) {
+    Document document;
+    document.pieces = {
+        {"Annual report\rIntroduction\rThis is a simple word document. See page ", true},
+        {QStringLiteral("\x13 PAGEREF _Toc34542501 \\h \x14"
+                        "3\x15. Gr\u00fc\u00dfe aus K\u00f6ln \u2013 \u6771\u4eac\r"
+                        "Details\rSecond\x0Bline\tend\x1E"
+                        "done\x1F\r\x13 HYPERLINK \"http://example.com\" \x14"
+                        "click here\x15\r"),
+         false},
+        {QStringLiteral("Point one \u20AC \u201Cquoted\u201D\r"), true}};
+    document.paragraphs = {{title}, {headingOne}, {}, {headingTwo}, {}, {}, {0, true}};
+    EXPECT_EQ(
+        LegacyDocReader::read(LegacyDocFixture::write(document)).blocks,
+        (Blocks{DocumentBlock::heading(0, "Annual report"),
+                DocumentBlock::heading(1, "Introduction"),
+                DocumentBlock::paragraph(QStringLiteral(
+                    "This is a simple word document. See page 3. Gr\u00fc\u00dfe aus K\u00f6ln "
+                    "\u2013 \u6771\u4eac")),
+                DocumentBlock::heading(2, "Details"),
+                DocumentBlock::paragraph("Second\nline\tend-done"),
+                DocumentBlock::paragraph("click here"),
+                DocumentBlock::listItem(QStringLiteral("Point one \u20AC \u201Cquoted\u201D"))}));
+}
+
+TEST(LegacyDocReader, NestedFieldsShowOnlyTheirResult) {
+    Document document;
+    document.pieces = {{QStringLiteral("Total: \x13 IF \x13 PAGE \x14"
+                                       "1\x15 = 1 \"one\" \"many\" \x14"
+                                       "one\x15 page\x13 NOTE without a result\x15.\r"),
+                        false}};
+    EXPECT_EQ(LegacyDocReader::read(LegacyDocFixture::write(document)).blocks,
+              Blocks{DocumentBlock::paragraph("Total: one page.")});
+}
+
+TEST(LegacyDocReader, TablesBecomeParagraphsAndPicturesAreCounted) {
+    Document document;
+    document.pieces = {{QStringLiteral("Photo \x01 and shape \x08\r"
+                                       "\x13 INCLUDEPICTURE \"a.png\" \x01 \x14\x01\x15\r"
+                                       "Name\x07"
+                                       "Age\x07\x07"
+                                       "Ann\x07"
+                                       "42\x07\x07"
+                                       "After\r"),
+                        true}};
+    const DocumentContent content = LegacyDocReader::read(LegacyDocFixture::write(document));
+    EXPECT_EQ(
+        content.blocks,
+        (Blocks{DocumentBlock::paragraph("Photo  and shape "), DocumentBlock::paragraph("Name"),
+                DocumentBlock::paragraph("Age"), DocumentBlock::paragraph("Ann"),
+                DocumentBlock::paragraph("42"), DocumentBlock::paragraph("After")}));
+    EXPECT_EQ(content.picturesLeftOut, 3);
+    EXPECT_TRUE(content.tablesFlattened);
+}
+
+struct RefusalCase {
+    const char* name;
+    QByteArray bytes;
+    QString message;
+    QString hint;
+};
+
+void PrintTo(const RefusalCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class LegacyDocRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(LegacyDocRefusals, SayWhyInWords) {
+    try {
+        LegacyDocReader::read(GetParam().bytes);
+        FAIL() << "expected a ConversionException";
+    } catch (const ConversionException& error) {
+        EXPECT_EQ(error.message(), GetParam().message);
+        EXPECT_EQ(error.hint().value_or(QString()), GetParam().hint);
+    }
+}
+
+QByteArray withVersion(quint16 nFib) {
+    Document document;
+    document.pieces = {{"Old text\r", true}};
+    document.nFib = nFib;
+    return LegacyDocFixture::write(document);
+}
+
+QByteArray encryptedDocument() {
+    Document document;
+    document.pieces = {{"Secret\r", true}};
+    document.encrypted = true;
+    return LegacyDocFixture::write(document);
+}
+
+const QString notWord = QStringLiteral("This file is not a Word document.");
+const QString notWordHint =
+    QStringLiteral("It may be damaged, or a different kind of file with a .doc name.");
+const QString password = QStringLiteral("This Word document is protected by a password.");
+const QString passwordHint = QStringLiteral("Remove the password in Word and try again.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LegacyDocRefusals,
+    ::testing::Values(
+        RefusalCase{"Word6", withVersion(0x0065),
+                    "This document was saved by Word 6 or Word 95, which cannot be read here.",
+                    "Open it in a word processor and save it as a .docx document."},
+        RefusalCase{"Word95", withVersion(0x0068),
+                    "This document was saved by Word 6 or Word 95, which cannot be read here.",
+                    "Open it in a word processor and save it as a .docx document."},
+        RefusalCase{"Encrypted", encryptedDocument(), password, passwordHint},
+        RefusalCase{"ProtectedOfficeDocument",
+                    LegacyDocFixture::compoundFile({{"EncryptionInfo", QByteArray(64, '\x04')},
+                                                    {"EncryptedPackage", QByteArray(600, 'x')}}),
+                    password, passwordHint},
+        RefusalCase{"SpreadsheetNamedDoc",
+                    LegacyDocFixture::compoundFile({{"Workbook", QByteArray(600, '\x09')}}),
+                    notWord, notWordHint},
+        RefusalCase{"NotACompoundFile", "This is plain text saved with a .doc name.", notWord,
+                    notWordHint}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LegacyDocReader, DamagedCopiesFailInWordsOrKeepWhatIsThere) {
+    Document document;
+    QString text;
+    for (int i = 0; i < 60; ++i) {
+        text += QStringLiteral("Paragraph %1 of a longer document.\r").arg(i);
+    }
+    document.pieces = {{text.left(900), true}, {text.mid(900), false}};
+    const QByteArray whole = LegacyDocFixture::write(document);
+    for (qsizetype cut = 0; cut < whole.size(); cut += 97) {
+        QByteArray damaged = whole.left(cut);
+        try {
+            LegacyDocReader::read(damaged);
+        } catch (const ConversionException&) {
+        }
+        damaged = whole;
+        damaged[cut] = char(~damaged[cut]);  // one byte flipped anywhere
+        try {
+            LegacyDocReader::read(damaged);
+        } catch (const ConversionException&) {
+        }
+    }
+    EXPECT_EQ(LegacyDocReader::read(whole).blocks.size(), 60);
+}
+
+}  // namespace
