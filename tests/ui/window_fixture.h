@@ -27,6 +27,10 @@ protected:
     std::shared_ptr<CannedDialogs> dialogs = std::make_shared<CannedDialogs>();
     std::shared_ptr<LaunchService> launch =
         std::make_shared<LaunchService>(folder.filePath("spool"));
+    // The desktop's opener and mail composer; the real xdg tools when left empty.
+    std::shared_ptr<DesktopLauncher> launcher;
+    // The file manager that reveals files; the desktop's own when left empty.
+    std::shared_ptr<FileManager> fileManager;
     std::unique_ptr<ServiceRegistry> registry;
     std::unique_ptr<FerrowickApp> app;
 
@@ -37,6 +41,8 @@ protected:
         overrides.fileDialogs = dialogs;
         overrides.launchService = launch;
         overrides.startupPaths = startupPaths;
+        overrides.desktopLauncher = launcher;
+        overrides.fileManager = fileManager;
         overrides.registerConverters = [](ConverterService& service) {
             for (const MediaKind kind : allMediaKinds) {
                 service.registerConverter(std::make_shared<ScriptedConverter>(kind));

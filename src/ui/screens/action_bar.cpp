@@ -1,20 +1,13 @@
 #include "ui/screens/action_bar.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/ui_helpers.h"
-
-void ElidedLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(font());
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
-    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
-}
 
 ActionBar::ActionBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("actionBar"));
@@ -24,7 +17,7 @@ ActionBar::ActionBar(QWidget* parent) : QWidget(parent) {
     row->setSpacing(16);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    summary_ = Ui::named(new ElidedLabel(this), QStringLiteral("actionSummary"));
+    summary_ = Ui::named(new ElidedLabel(QString(), this), QStringLiteral("actionSummary"));
     AppTheme::setTextStyle(summary_, TextStyle::bodySmall, true);
     headline_ = Ui::named(Ui::label(QString(), TextStyle::titleMedium, false, this),
                           QStringLiteral("actionHeadline"));

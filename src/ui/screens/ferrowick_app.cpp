@@ -4,7 +4,9 @@
 
 #include "state/service_registry.h"
 #include "ui/screens/conversion_placeholder_screen.h"
+#include "ui/screens/history/history_screen.h"
 #include "ui/screens/home_screen.h"
+#include "ui/screens/settings/settings_screen.h"
 #include "ui/screens/startup_screen.h"
 
 FerrowickApp::FerrowickApp(ServiceRegistry& registry, QObject* parent)
@@ -37,6 +39,8 @@ void FerrowickApp::_showHome() {
     routes.conversion = [this]() -> QWidget* {
         return new ConversionPlaceholderScreen(registry_.queue(), window_->navigation());
     };
+    routes.history = [this]() -> QWidget* { return new HistoryScreen(registry_, *window_); };
+    routes.settings = [this]() -> QWidget* { return new SettingsScreen(registry_, *window_); };
     home_ = new HomeScreen(registry_, *window_, thumbnails_, routes);
     connect(home_, &HomeScreen::firstFramePainted, this, [this] {
         Q_EMIT homeShown();
