@@ -19,7 +19,7 @@ namespace {
 constexpr int tileSide = 42;
 constexpr int tileRadius = 10;
 
-GlyphIcon* kindTile(const HistoryEntry& entry) {
+GlyphIcon* makeKindTile(const HistoryEntry& entry) {
     const bool failed = entry.outcome == HistoryOutcome::failed;
     const KindRoles roles = KindRoles::of(entry.outputKind);
     auto* tile =
@@ -85,7 +85,7 @@ void HistoryTile::setEntry(const HistoryEntry& entry) {
     entry_ = entry;
     const bool failed = entry.outcome == HistoryOutcome::failed;
     delete kindTile_;
-    kindTile_ = kindTile(entry);
+    kindTile_ = makeKindTile(entry);
     kindTile_->setParent(this);
     row_->insertWidget(0, kindTile_, 0, Qt::AlignVCenter);
 
@@ -117,6 +117,10 @@ void HistoryTile::refreshTime() {
 
 QString HistoryTile::pillText() const {
     return pill_->text();
+}
+
+QString HistoryTile::timeText() const {
+    return time_->text();
 }
 
 QString HistoryTile::detail() const {
