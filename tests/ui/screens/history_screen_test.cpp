@@ -168,7 +168,10 @@ HistoryEntry mergeEntry() {
 class HistoryRows : public HistoryScreenTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(HistoryRows, ShowPillSizesAndOutcome) {
-    HistoryScreen* screen = openHistory({GetParam().entry});
+    // The table is built when the program starts; the entry is recorded now.
+    HistoryEntry entry = GetParam().entry;
+    entry.timestamp = QDateTime::currentDateTime();
+    HistoryScreen* screen = openHistory({entry});
     HistoryTile* tile = tileNamed(screen, GetParam().entry.inputName);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->pillText(), GetParam().pill);

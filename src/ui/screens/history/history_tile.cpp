@@ -58,9 +58,12 @@ HistoryTile::HistoryTile(const HistoryEntry& entry, QWidget* parent) : Card(Tone
     second->addWidget(pill_);
     detail_ = Ui::named(new ElidedLabel(QString(), this), QStringLiteral("historyDetail"));
     AppTheme::setTextStyle(detail_, TextStyle::bodySmall, true);
-    second->addWidget(detail_, 1);
+    // The size change follows the sizes; the sizes give way to it when the row is narrow.
+    detail_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    second->addWidget(detail_);
     badge_ = new SizeDeltaBadge(0, 0, this);
     second->addWidget(badge_);
+    second->addStretch(1);
     middle->addLayout(second);
     row_->addLayout(middle, 1);
 
