@@ -1,21 +1,28 @@
 #include "app/screenshot_tour.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 #include <cstdio>
 
 #include "state/service_registry.h"
 #include "ui/screens/ferrowick_app.h"
 #include "ui/screens/home_screen.h"
+#include "ui/screens/navigation_stack.h"
 #include "ui/screens/output_section.h"
 #include "ui/widgets/bottom_sheet.h"
+#include "ui/widgets/card.h"
 #include "ui/widgets/file_drop_area.h"
+#include "ui/widgets/list_row.h"
 #include "ui/widgets/preset_chips.h"
 
 namespace {
@@ -141,5 +148,139 @@ void ScreenshotTour::_addTheme(bool dark) {
         if (BottomSheet* sheet = BottomSheet::openOn(&app_.window())) {
             sheet->dismiss();
         }
+    });
+    _addPages(theme);
+}
+
+void ScreenshotTour::_click(const QString& objectName) {
+    // The visible one: pages further down the stack keep theirs.
+    for (QWidget* widget : app_.window().findChildren<QWidget*>(objectName)) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->click();
+        } else if (auto* row = qobject_cast<ListRow*>(widget)) {
+            Q_EMIT row->clicked();
+        } else if (auto* card = qobject_cast<Card*>(widget)) {
+            Q_EMIT card->clicked();
+        }
+        return;
+    }
+}
+
+void ScreenshotTour::_back() {
+    app_.window().navigation().pop();
+}
+
+void ScreenshotTour::_scrollPageTo(const QString& objectName) {
+    for (QWidget* target : app_.window().findChildren<QWidget*>(objectName)) {
+        if (!target->isVisible()) {
+            continue;
+        }
+        for (QWidget* parent = target->parentWidget(); parent != nullptr;
+             parent = parent->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(parent)) {
+                scroll->verticalScrollBar()->setValue(
+                    target->mapTo(scroll->widget(), QPoint(0, 0)).y() - 16);
+                return;
+            }
+        }
+    }
+}
+
+void ScreenshotTour::_recordHistory() {
+    struct Row {
+        int fileIndex;
+        QString input;
+        QString output;
+        MediaKind kind;
+        qint64 before;
+        std::optional<qint64> after;
+        int minutesAgo;
+        std::optional<QString> operation;
+        std::optional<QString> error;
+    };
+    // Oldest first: each entry goes on top of the ones before.
+    const Row rows[] = {
+        {5, QStringLiteral("pdf"), QStringLiteral("pdf"), MediaKind::document, 4'812'000, 2'140'000,
+         3 * 24 * 60, QStringLiteral("merge"), std::nullopt},
+        {4, QStringLiteral("mp4"), QStringLiteral("webm"), MediaKind::video, 48'300'000,
+         std::nullopt, 26 * 60, std::nullopt, QStringLiteral("The video could not be read.")},
+        {3, QStringLiteral("mp3"), QStringLiteral("opus"), MediaKind::audio, 1'020'000, 402'000, 95,
+         std::nullopt, std::nullopt},
+        {1, QStringLiteral("jpg"), QStringLiteral("png"), MediaKind::image, 812'000, 2'950'000, 12,
+         std::nullopt, std::nullopt},
+        {0, QStringLiteral("jpg"), QStringLiteral("webp"), MediaKind::image, 2'431'000, 612'000, 2,
+         std::nullopt, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        HistoryEntry entry;
+        entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString path = files_.value(row.fileIndex);
+        entry.inputName = row.operation ? QStringLiteral("2 PDFs") : QFileInfo(path).fileName();
+        entry.inputFormatId = row.input;
+        entry.outputFormatId = row.output;
+        entry.outputKind = row.kind;
+        entry.operation = row.operation;
+        entry.timestamp = QDateTime::currentDateTime().addSecs(-60 * qint64(row.minutesAgo));
+        entry.sizeBefore = row.before;
+        entry.sizeAfter = row.after;
+        entry.errorMessage = row.error;
+        entry.outcome = row.error ? HistoryOutcome::failed : HistoryOutcome::success;
+        if (!row.error) {
+            // A real file, so the row's sheet opens.
+            entry.outputPath = path;
+        }
+        registry_.history().add(entry);
+    }
+}
+
+void ScreenshotTour::_addPages(const QString& theme) {
+    steps_.push_back([this] {
+        registry_.draft().clear();
+        _click(QStringLiteral("historyButton"));
+    });
+    steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-history-empty")); });
+    steps_.push_back([this] { _recordHistory(); });
+    steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-history")); });
+    steps_.push_back([this] { _click(QStringLiteral("filter-image")); });
+    steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-history-filtered")); });
+    steps_.push_back([this] {
+        _click(QStringLiteral("filter-all"));
+        _click(QStringLiteral("historyTile"));
+    });
+    steps_.push_back([this, theme] {
+        _capture(theme + QStringLiteral("-history-sheet"));
+        if (BottomSheet* sheet = BottomSheet::openOn(&app_.window())) {
+            sheet->dismiss();
+        }
+    });
+    steps_.push_back([this] {
+        _back();
+        _click(QStringLiteral("settingsButton"));
+    });
+    steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-settings")); });
+    steps_.push_back([this] { _scrollPageTo(QStringLiteral("privacyCard")); });
+    steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-settings-output")); });
+    steps_.push_back([this] { _scrollPageTo(QStringLiteral("storageCard")); });
+    steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-settings-storage")); });
+    steps_.push_back([this] { _click(QStringLiteral("presetsRow")); });
+    steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-presets-empty")); });
+    steps_.push_back([this] {
+        const ConversionPreset web = BuiltInPresets::forFamily(MediaKind::image).front();
+        registry_.presets().add(web.copyWith({.name = QStringLiteral("Blog header images")}));
+        const ConversionPreset podcast = BuiltInPresets::forFamily(MediaKind::audio).at(1);
+        registry_.presets().add(podcast.copyWith({.name = QStringLiteral("Interview cleanup")}));
+    });
+    steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-presets")); });
+    steps_.push_back([this] { _scrollPageTo(QStringLiteral("builtIn-audio")); });
+    steps_.push_back([this, theme] { _capture(theme + QStringLiteral("-presets-built-in")); });
+    // The next theme starts from a clean slate again.
+    steps_.push_back([this] {
+        _back();
+        _back();
+        registry_.presets().clear();
+        registry_.history().clear();
     });
 }

@@ -9,11 +9,12 @@ class FerrowickApp;
 class ServiceRegistry;
 
 // For scripts/screenshots: walks the real window through the states people should look at
-// (empty, photos with JPEG chosen, each option panel, the drag highlight, the presets sheet),
-// in the light and then the dark theme, saving a PNG of the window at each, then quits. It
-// drives the window through the same state holders the user's actions reach. Started only
-// when FERROWICK_SCREENSHOTS names a folder; FERROWICK_SCREENSHOT_FILES lists the prepared
-// files (photo1, photo2, photo3, song, video, document) separated by ':'.
+// (empty, photos with JPEG chosen, each option panel, the drag highlight, the presets sheet,
+// the history, the settings and the preset manager), in the light and then the dark theme, saving a
+// PNG of the window at each, then quits. It drives the window through the same state holders the
+// user's actions reach. Started only when FERROWICK_SCREENSHOTS names a folder;
+// FERROWICK_SCREENSHOT_FILES lists the prepared files (photo1, photo2, photo3, song, video,
+// document) separated by ':'.
 class ScreenshotTour : public QObject {
     Q_OBJECT
 
@@ -29,6 +30,11 @@ private:
     void _showFiles(const QStringList& paths, const QString& format, bool expanded);
     void _scrollTo(const QString& objectName);
     void _addTheme(bool dark);
+    void _addPages(const QString& theme);
+    void _click(const QString& objectName);
+    void _back();
+    void _scrollPageTo(const QString& objectName);
+    void _recordHistory();
 
     FerrowickApp& app_;
     ServiceRegistry& registry_;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/widgets/glyph_icon.h"
 #include "ui/widgets/ui_helpers.h"
@@ -20,6 +21,8 @@ EmptyState::EmptyState(char16_t glyph, const QString& title, const QString& mess
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 48, 24, 48);
     column->setSpacing(12);
+    // The block stays together in the middle of whatever height it is given.
+    column->addStretch(1);
     column->addWidget(new GlyphIcon(glyph, 56, ColorRole::outline, this), 0, Qt::AlignHCenter);
     title_ = Ui::named(Ui::label(title, TextStyle::titleMedium, false, this),
                        QStringLiteral("emptyTitle"));
@@ -29,9 +32,18 @@ EmptyState::EmptyState(char16_t glyph, const QString& title, const QString& mess
                          QStringLiteral("emptyMessage"));
     message_->setAlignment(Qt::AlignHCenter);
     message_->setWordWrap(true);
-    message_->setMaximumWidth(messageWidth);
     message_->setVisible(!message.isEmpty());
     column->addWidget(message_, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+}
+
+void EmptyState::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A wrapped label left to its own size hint wraps far too early; it gets the readable
+    // width, or the whole width when there is less.
+    const QMargins margins = layout()->contentsMargins();
+    message_->setFixedWidth(
+        std::max(0, std::min(messageWidth, width() - margins.left() - margins.right())));
 }
 
 QString EmptyState::title() const {

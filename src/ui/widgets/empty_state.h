@@ -16,6 +16,9 @@ public:
     QString title() const;
     QString message() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QLabel* title_;
     QLabel* message_;

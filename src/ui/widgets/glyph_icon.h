@@ -16,6 +16,10 @@ public:
     // A rounded tile behind the glyph, `side` pixels square.
     void setTile(ColorRole fill, int side, int radius);
 
+    char16_t glyph() const { return glyph_; }
+    ColorRole ink() const { return ink_; }
+    std::optional<ColorRole> tileFill() const { return fill_; }
+
     QSize sizeHint() const override;
 
 protected:

@@ -19,7 +19,7 @@ namespace {
 constexpr int tileSide = 42;
 constexpr int tileRadius = 10;
 
-GlyphIcon* kindTile(const HistoryEntry& entry) {
+GlyphIcon* makeKindTile(const HistoryEntry& entry) {
     const bool failed = entry.outcome == HistoryOutcome::failed;
     const KindRoles roles = KindRoles::of(entry.outputKind);
     auto* tile =
@@ -58,9 +58,12 @@ HistoryTile::HistoryTile(const HistoryEntry& entry, QWidget* parent) : Card(Tone
     second->addWidget(pill_);
     detail_ = Ui::named(new ElidedLabel(QString(), this), QStringLiteral("historyDetail"));
     AppTheme::setTextStyle(detail_, TextStyle::bodySmall, true);
-    second->addWidget(detail_, 1);
+    // The size change follows the sizes; the sizes give way to it when the row is narrow.
+    detail_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    second->addWidget(detail_);
     badge_ = new SizeDeltaBadge(0, 0, this);
     second->addWidget(badge_);
+    second->addStretch(1);
     middle->addLayout(second);
     row_->addLayout(middle, 1);
 
@@ -85,7 +88,7 @@ void HistoryTile::setEntry(const HistoryEntry& entry) {
     entry_ = entry;
     const bool failed = entry.outcome == HistoryOutcome::failed;
     delete kindTile_;
-    kindTile_ = kindTile(entry);
+    kindTile_ = makeKindTile(entry);
     kindTile_->setParent(this);
     row_->insertWidget(0, kindTile_, 0, Qt::AlignVCenter);
 
@@ -117,6 +120,10 @@ void HistoryTile::refreshTime() {
 
 QString HistoryTile::pillText() const {
     return pill_->text();
+}
+
+QString HistoryTile::timeText() const {
+    return time_->text();
 }
 
 QString HistoryTile::detail() const {

@@ -32,6 +32,8 @@ public:
     QString detail() const;
     bool showsFailure() const;
     SizeDeltaBadge* sizeBadge() const { return badge_; }
+    GlyphIcon* kindTile() const { return kindTile_; }
+    QString timeText() const;
     QToolButton* removeButton() const { return remove_; }
 
 Q_SIGNALS:
