@@ -13,7 +13,8 @@ class ServiceRegistry;
 // in the light and then the dark theme, saving a PNG of the window at each, then quits. It
 // drives the window through the same state holders the user's actions reach. Started only
 // when FERROWICK_SCREENSHOTS names a folder; FERROWICK_SCREENSHOT_FILES lists the prepared
-// files (photo1, photo2, photo3, song, video, document) separated by ':'.
+// files (photo1, photo2, photo3, song, video, document, damaged photo, text) separated by
+// ':'. The conversion flow runs the real engine: outputs go to the scratch home's documents.
 class ScreenshotTour : public QObject {
     Q_OBJECT
 
@@ -29,6 +30,11 @@ private:
     void _showFiles(const QStringList& paths, const QString& format, bool expanded);
     void _scrollTo(const QString& objectName);
     void _addTheme(bool dark);
+    void _addConversionFlow(const QString& theme);
+    // Runs the step again after the settle time until the condition holds (at most a minute).
+    void _waitUntil(std::function<bool()> condition);
+    void _startBatch(const QStringList& paths, const QString& format);
+    void _closeTop();
 
     FerrowickApp& app_;
     ServiceRegistry& registry_;

@@ -34,9 +34,10 @@ TEST(CliOutputStreams, StackTracesGoToTheLogAndToStandardErrorOnlyWhenAskedFor) 
         runCli({"--to", "pdfocr", "--output-dir", out, "broken.pdf"}, folder.path());
     EXPECT_EQ(quiet.exitCode, 1);
     EXPECT_EQ(quiet.out, "Conversion failed\n");
-    EXPECT_EQ(quiet.err,
-              "broken.pdf: This PDF could not be opened for recognition.\n"
-              "It may be damaged or password-protected.\n");
+    EXPECT_EQ(
+        quiet.err,
+        "broken.pdf: This PDF could not be opened for recognition.\n"
+        "broken.pdf is damaged; open it in a PDF viewer and save a new copy, then try again.\n");
     const QString logged = logContents();
     EXPECT_TRUE(logged.startsWith("OCR could not open broken.pdf: ")) << logged.toStdString();
     EXPECT_TRUE(logged.contains(frame)) << logged.toStdString();
@@ -47,9 +48,9 @@ TEST(CliOutputStreams, StackTracesGoToTheLogAndToStandardErrorOnlyWhenAskedFor) 
     EXPECT_EQ(verbose.out, "Conversion failed\n");
     EXPECT_TRUE(verbose.err.startsWith("OCR could not open ")) << verbose.err.toStdString();
     EXPECT_TRUE(verbose.err.contains(frame)) << verbose.err.toStdString();
-    EXPECT_TRUE(
-        verbose.err.endsWith("broken.pdf: This PDF could not be opened for recognition.\n"
-                             "It may be damaged or password-protected.\n"))
+    EXPECT_TRUE(verbose.err.endsWith(
+        "broken.pdf: This PDF could not be opened for recognition.\n"
+        "broken.pdf is damaged; open it in a PDF viewer and save a new copy, then try again.\n"))
         << verbose.err.toStdString();
     // The log keeps both runs' entries.
     EXPECT_EQ(logContents().count("OCR could not open "), 2);

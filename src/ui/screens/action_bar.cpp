@@ -8,14 +8,6 @@
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/ui_helpers.h"
 
-void ElidedLabel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(font());
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
-    painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, shown);
-}
-
 ActionBar::ActionBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("actionBar"));
     setAttribute(Qt::WA_StyledBackground);

@@ -3,19 +3,9 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "ui/widgets/elided_label.h"
+
 class QPushButton;
-
-// A label that cuts its one line with an ellipsis instead of growing the window.
-class ElidedLabel : public QLabel {
-    Q_OBJECT
-
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // The bar across the bottom of the home screen: what will be converted, and the button that
 // starts it.

@@ -200,6 +200,7 @@ QLabel[textStyle="bodySmall"] { font-size: 12px; }
 QLabel[textStyle="labelLarge"] { font-size: 14px; font-weight: 600; }
 QLabel[textStyle="labelMedium"] { font-size: 12px; font-weight: 600; }
 QLabel[tone="error"] { color: %error%; }
+QLabel[tone="primary"] { color: %primary%; }
 
 QScrollArea, QScrollArea > QWidget > QWidget#scrollContent { background: transparent; border: none; }
 QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; }
@@ -274,7 +275,7 @@ QMenu::item { padding: 10px 24px; }
 QMenu::item:selected { background: %onSurfaceLayer%; }
 
 QFrame[role="divider"] { background: %outlineVariant%; max-height: 1px; min-height: 1px; border: none; }
-QWidget#actionBar { background: %surfaceContainer%; border-top: 1px solid %outlineVariant%; }
+QWidget#actionBar, QWidget#conversionActions { background: %surfaceContainer%; border-top: 1px solid %outlineVariant%; }
 QWidget#titleBar { background: %surface%; }
 )");
     const auto set = [&css](const char* key, const QString& value) {

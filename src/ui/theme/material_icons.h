@@ -42,6 +42,24 @@ inline constexpr char16_t stop = 0xe047;
 inline constexpr char16_t insertDriveFile = 0xe24d;
 inline constexpr char16_t cancel = 0xe5c9;
 inline constexpr char16_t contentCut = 0xe14e;
+inline constexpr char16_t schedule = 0xe8b5;
+inline constexpr char16_t refresh = 0xe5d5;
+inline constexpr char16_t visibility = 0xe8f4;
+inline constexpr char16_t share = 0xe80d;
+inline constexpr char16_t folderOpen = 0xe2c8;
+inline constexpr char16_t save = 0xe161;
+inline constexpr char16_t check = 0xe5ca;
+inline constexpr char16_t rotateLeft = 0xe419;
+inline constexpr char16_t rotateRight = 0xe41a;
+inline constexpr char16_t flip = 0xe3e8;
+inline constexpr char16_t swapVert = 0xe8d5;
+inline constexpr char16_t openInNew = 0xe89e;
+inline constexpr char16_t chevronLeft = 0xe5cb;
+inline constexpr char16_t brokenImage = 0xe3ad;
+inline constexpr char16_t pictureAsPdf = 0xe415;
+inline constexpr char16_t article = 0xef42;
+inline constexpr char16_t playCircle = 0xe039;
+inline constexpr char16_t errorOutline = 0xe001;
 
 // The icon font at a pixel size.
 QFont font(int pixelSize);

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <chrono>
 
 #include "state/media_probes.h"
 #include "support/event_wait.h"
@@ -221,7 +222,9 @@ struct StepsCase {
 class TrimSteps : public ::testing::TestWithParam<StepsCase> {};
 
 TEST_P(TrimSteps, WholeSecondsUpToFiveMinutesThenContinuous) {
-    EXPECT_EQ(TrimEditor::stepsFor(secondsDuration(GetParam().seconds)), GetParam().steps);
+    const auto duration =
+        std::chrono::duration_cast<Duration>(std::chrono::duration<double>(GetParam().seconds));
+    EXPECT_EQ(TrimEditor::stepsFor(duration), GetParam().steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TrimSteps,
