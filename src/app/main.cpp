@@ -14,9 +14,12 @@
 #include "services/desktop/file_service.h"
 #include "services/desktop/launch_service.h"
 #include "services/image/image_library.h"
+#include "services/ocr/process_environment.h"
+#include "state/draft_notifier.h"
 #include "state/service_registry.h"
 #include "ui/screens/ferrowick_app.h"
 #include "ui/widgets/qt_file_dialogs.h"
+#include "ui/widgets/snack_bar_host.h"
 
 namespace {
 
@@ -36,6 +39,33 @@ long long msSinceProcessStart() {
     return static_cast<long long>((upSeconds - startTicks / double(sysconf(_SC_CLK_TCK))) * 1000);
 }
 
+// For tests that drive the real program from outside: with FERROWICK_ECHO_WINDOW set, every
+// snack-bar message and every change of the draft's file list is printed on standard output.
+void echoWindow(FerrowickApp& root, ServiceRegistry& registry) {
+    QObject::connect(&root.window().snackBars(), &SnackBarHost::messageShown, &root,
+                     [](const QString& message) {
+                         std::printf("message: %s\n", qPrintable(message));
+                         std::fflush(stdout);
+                     });
+    QObject::connect(&registry.draft(), &DraftNotifier::changed, &root, [&registry] {
+        QStringList paths;
+        for (const FileInfo& file : registry.draft().state().files) {
+            paths.append(file.path);
+        }
+        std::printf("files: %s\n", qPrintable(paths.join(QLatin1Char('|'))));
+        std::fflush(stdout);
+    });
+}
+
+// The arguments after the program's name, decoded the way Qt decodes them.
+QStringList programArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,13 +73,24 @@ int main(int argc, char** argv) {
     sinceStart.start();
     QApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("ferrowick"));
+    // The desktop entry's name, by which Wayland compositors find the window's icon and name.
+    QApplication::setDesktopFileName(QStringLiteral("app.ferrowick.Ferrowick"));
+
+    // A second launch only hands its files to the open window. Done before the restart below
+    // and before Qt connects to the display, it ends in a fraction of the time. The lock taken
+    // by a first launch is let go at once and taken again after the restart.
+    const QStringList paths = LaunchService::pathsFromArguments(programArguments(argc, argv));
+    if (LaunchService().forwardToRunningInstance(paths)) {
+        return 0;
+    }
+    // Before anything loads OpenMP's runtime for good: text recognition is far faster with one
+    // thread per page (this may start the program again once).
+    ProcessEnvironment::limitOpenMpThreads(argv);
     QApplication app(argc, argv);
 
-    const QStringList paths = LaunchService::pathsFromArguments(app.arguments().mid(1));
     auto launch = std::make_shared<LaunchService>();
     if (launch->forwardToRunningInstance(paths)) {
-        return 0;
+        return 0;  // another launch became the window in the moment between the two checks
     }
     if (!ImageLibrary::start(argv[0])) {
         std::fputs("ferrowick: the picture library (libvips) could not start\n", stderr);
@@ -77,6 +118,9 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
                 QTimer::singleShot(0, &app, &QApplication::quit);
             });
+        }
+        if (qEnvironmentVariableIsSet("FERROWICK_ECHO_WINDOW")) {
+            echoWindow(root, registry);
         }
         if (qEnvironmentVariableIsSet("FERROWICK_SCREENSHOTS")) {
             auto* tour = new ScreenshotTour(

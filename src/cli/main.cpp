@@ -134,14 +134,26 @@ int usageError(Terminal& terminal, const QString& message) {
     return 2;
 }
 
+// The PDF tool named as the first argument (`ferrowick-convert merge …`), if any.
+std::optional<PdfToolKind> leadingPdfTool(int argc, char** argv) {
+    return argc > 1 ? toolNamed(QString::fromLocal8Bit(argv[1])) : std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    ProcessEnvironment::limitOpenMpThreads(argv);
+    // A PDF tool is over in moments, so it skips what only other work needs: the OpenMP limit
+    // is for text recognition and is set by starting the program a second time, and only
+    // compress touches pictures. Either would double what merging or splitting takes.
+    const std::optional<PdfToolKind> pdfTool = leadingPdfTool(argc, argv);
+    if (!pdfTool) {
+        ProcessEnvironment::limitOpenMpThreads(argv);
+    }
+    const bool needsImages = !pdfTool || *pdfTool == PdfToolKind::compress;
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));
     QCoreApplication app(argc, argv);
-    if (!ImageLibrary::start(argv[0])) {
+    if (needsImages && !ImageLibrary::start(argv[0])) {
         std::fputs("ferrowick-convert: the image engine (libvips) could not start\n", stderr);
         return 1;
     }
@@ -185,6 +197,8 @@ int main(int argc, char** argv) {
         }
         app.exec();
     }
-    ImageLibrary::stop();
+    if (needsImages) {
+        ImageLibrary::stop();
+    }
     return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "support/pdf_fixtures.h"
 
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <hpdf.h>
 
 #include <QFile>
@@ -178,6 +180,11 @@ void writeEncryptedCopy(const QString& source, const QString& path) {
 
 namespace {
 
+// What /FlateDecode holds: qCompress's zlib stream without its 4-byte length prefix.
+std::string flateOf(const QByteArray& bytes) {
+    return qCompress(bytes, 9).mid(4).toStdString();
+}
+
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -292,6 +299,136 @@ QString pdfInfo(const QString& path, const QString& key) {
     return {};
 }
 
+void writeInlinePhotoPdf(const QString& path) {
+    QPDF document;
+    document.emptyPDF();
+    const QByteArray samples = photoSamples(600, 450, 11);
+    const QByteArray compressed = qCompress(samples, 6).mid(4);  // the zlib stream only
+    const std::string content =
+        "BT /F1 18 Tf 72 740 Td (Inline photo) Tj ET\n"
+        "q 144 0 0 108 72 500 cm\nBI /W 600 /H 450 /CS /RGB /BPC 8 /F /Fl ID\n" +
+        compressed.toStdString() + "\nEI Q\n";
+    QPDFObjectHandle page = QPDFObjectHandle::parse(
+        "<< /Type /Page /MediaBox [0 0 612 792] /Resources << /Font << /F1 << /Type /Font "
+        "/Subtype /Type1 /BaseFont /Helvetica >> >> >> >>");
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, content));
+    QPDFPageDocumentHelper(document).addPage(
+        QPDFPageObjectHelper(document.makeIndirectObject(page)), false);
+    QPDFWriter writer(document, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+void writeCairoPhotoPdf(const QString& path) {
+    const auto photoSurface = [](int seed) {
+        const QByteArray rgb = photoSamples(600, 450, seed);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 450);
+        unsigned char* pixels = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < 450; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(pixels + y * stride);
+            for (int x = 0; x < 600; ++x) {
+                const auto* rgbPixel =
+                    reinterpret_cast<const unsigned char*>(rgb.constData()) + (y * 600 + x) * 3;
+                row[x] = (uint32_t(rgbPixel[0]) << 16) | (uint32_t(rgbPixel[1]) << 8) | rgbPixel[2];
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+        return surface;
+    };
+    cairo_surface_t* pdf = cairo_pdf_surface_create(QFile::encodeName(path).constData(), 612, 792);
+    cairo_t* cr = cairo_create(pdf);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 18);
+    cairo_move_to(cr, 72, 72);
+    cairo_show_text(cr, "Cairo page");
+
+    cairo_surface_t* faded = photoSurface(21);
+    cairo_push_group(cr);
+    cairo_translate(cr, 72, 120);
+    cairo_scale(cr, 144.0 / 600, 108.0 / 450);
+    cairo_set_source_surface(cr, faded, 0, 0);
+    cairo_paint(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.5);
+
+    cairo_surface_t* tile = photoSurface(22);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t toTile;
+    cairo_matrix_init_scale(&toTile, 600.0 / 144, 450.0 / 108);
+    cairo_pattern_set_matrix(pattern, &toTile);
+    cairo_set_source(cr, pattern);
+    cairo_rectangle(cr, 72, 300, 288, 216);
+    cairo_fill(cr);
+
+    cairo_show_page(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(tile);
+    cairo_surface_destroy(faded);
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    const bool written = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(pdf);
+    if (!written) {
+        throw std::runtime_error("cairo could not write " + path.toStdString());
+    }
+}
+
+void writeFontPerPagePdf(const QString& path, const QStringList& pageTexts) {
+    QFile fontFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!fontFile.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("DejaVu Sans is missing (fonts-dejavu-core)");
+    }
+    const QByteArray program = fontFile.readAll();
+    QPDF document;
+    document.emptyPDF();
+    std::string widths;
+    for (int code = 32; code <= 126; ++code) {
+        widths += " 600";
+    }
+    for (const QString& text : pageTexts) {
+        QPDFObjectHandle embedded = QPDFObjectHandle::newStream(&document);
+        embedded.replaceStreamData(flateOf(program), QPDFObjectHandle::newName("/FlateDecode"),
+                                   QPDFObjectHandle::newNull());
+        embedded.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(program.size()));
+        QPDFObjectHandle descriptor = document.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [-1021 -463 1793 "
+            "1232] /ItalicAngle 0 /Ascent 928 /Descent -236 /CapHeight 729 /StemV 80 >>"));
+        descriptor.replaceKey("/FontFile2", embedded);
+        QPDFObjectHandle font = document.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 126 "
+            "/Encoding /WinAnsiEncoding /Widths [" +
+            widths + "] >>"));
+        font.replaceKey("/FontDescriptor", descriptor);
+        QPDFObjectHandle page = QPDFObjectHandle::parse(
+            "<< /Type /Page /MediaBox [0 0 612 792] /Resources << /Font << >> >> >>");
+        page.getKey("/Resources").getKey("/Font").replaceKey("/F1", font);
+        page.replaceKey("/Contents",
+                        QPDFObjectHandle::newStream(&document, "BT /F1 18 Tf 72 740 Td (" +
+                                                                   text.toStdString() + ") Tj ET"));
+        QPDFPageDocumentHelper(document).addPage(
+            QPDFPageObjectHelper(document.makeIndirectObject(page)), false);
+    }
+    QPDFWriter writer(document, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+int embeddedFontPrograms(const QString& path) {
+    auto document = openWithQpdf(path);
+    std::set<QPDFObjGen> programs;
+    for (QPDFObjectHandle object : document->getAllObjects()) {
+        if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/FontDescriptor")) {
+            continue;
+        }
+        for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
+            if (object.getKey(key).isStream()) {
+                programs.insert(object.getKey(key).getObjGen());
+            }
+        }
+    }
+    return static_cast<int>(programs.size());
+}
+
 void writeBadPdf(BadPdf kind, const QString& path) {
     const QString whole = path + QStringLiteral(".whole.pdf");
     switch (kind) {
@@ -354,6 +491,31 @@ QString pageText(const QString& path, int page) {
         return QStringLiteral("<pdftotext failed>");
     }
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QByteArray renderedPage(const QString& path, int page, int dpi) {
+    QProcess process;
+    process.start(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+         QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"), path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+double pictureDifference(const QByteArray& first, const QByteArray& second) {
+    try {
+        const vips::VImage a = vips::VImage::new_from_buffer(first.constData(), first.size(), "");
+        const vips::VImage b = vips::VImage::new_from_buffer(second.constData(), second.size(), "");
+        if (a.width() != b.width() || a.height() != b.height() || a.bands() != b.bands()) {
+            return -1;
+        }
+        return (a - b).abs().max();
+    } catch (const vips::VError&) {
+        return -1;
+    }
 }
 
 int pageCount(const QString& path) {

@@ -32,6 +32,22 @@ struct PhotoPage {
 // Flate-compressed samples.
 void writePhotoPdf(const QString& path, const QList<PhotoPage>& pages, int jpegPhotos);
 
+// One page "Inline photo" with a 600 × 450 photo written into the page's content as an inline
+// image (Flate-compressed samples), drawn at 2 × 1.5 inches: 300 ppi.
+void writeInlinePhotoPdf(const QString& path);
+
+// One page as cairo prints it (browsers, drawing programs): the text "Cairo page", a 600 × 450
+// photo drawn at 2 × 1.5 inches through a half-transparent group (a form XObject), and another
+// one only ever painted as the tile of a pattern filling a rectangle, each tile 2 × 1.5 inches.
+void writeCairoPhotoPdf(const QString& path);
+
+// Pages "{text}" as some producers write them: every page embeds its own, byte for byte
+// identical copy of the DejaVu Sans TrueType font program.
+void writeFontPerPagePdf(const QString& path, const QStringList& pageTexts);
+
+// The number of distinct embedded font programs (FontFile, FontFile2, FontFile3 streams).
+int embeddedFontPrograms(const QString& path);
+
 // A photo-like RGB picture, different for every seed.
 QByteArray photoSamples(int width, int height, int seed);
 QByteArray photoJpeg(int width, int height, int seed, int quality = 92);
@@ -77,6 +93,13 @@ void writeShiftedCopy(const QString& source, const QString& path);
 
 // The text of one page (1-based) as pdftotext reads it, trimmed.
 QString pageText(const QString& path, int page);
+
+// One page (1-based) as pdftoppm renders it at `dpi`, PNG-encoded; empty when it fails.
+QByteArray renderedPage(const QString& path, int page, int dpi = 50);
+
+// The largest difference between the samples of two same-sized pictures; -1 when they cannot
+// be compared.
+double pictureDifference(const QByteArray& first, const QByteArray& second);
 
 // The number of pages qpdf finds; -1 when it cannot open the file.
 int pageCount(const QString& path);

@@ -65,6 +65,10 @@ protected:
     std::shared_ptr<ScriptedDesktop> desktop = std::make_shared<ScriptedDesktop>();
     // The product's converters (ffmpeg, libvips …) instead of the scripted one.
     bool realEngines = false;
+    // The desktop's opener and mail composer; the real xdg tools when left empty.
+    std::shared_ptr<DesktopLauncher> launcher;
+    // The file manager that reveals files; the desktop's own when left empty.
+    std::shared_ptr<FileManager> fileManager;
     std::unique_ptr<ServiceRegistry> registry;
     std::unique_ptr<FerrowickApp> app;
 
@@ -74,10 +78,10 @@ protected:
         overrides.preferencesFolder = folder.filePath("config");
         overrides.fileDialogs = dialogs;
         overrides.launchService = launch;
-        overrides.desktopLauncher = desktop;
-        overrides.fileManager = desktop;
         overrides.notifications = desktop;
         overrides.startupPaths = startupPaths;
+        overrides.desktopLauncher = launcher ? launcher : desktop;
+        overrides.fileManager = fileManager ? fileManager : desktop;
         if (!realEngines) {
             overrides.registerConverters = [](ConverterService& service) {
                 for (const MediaKind kind : allMediaKinds) {

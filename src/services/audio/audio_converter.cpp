@@ -4,6 +4,7 @@
 #include "services/conversion/finished_output.h"
 #include "services/conversion/staged_output.h"
 #include "services/media_engine/ffmpeg_service.h"
+#include "services/media_engine/output_span.h"
 #include "utils/conversion_exception.h"
 
 AudioConverter::AudioConverter(FfmpegService& ffmpeg) : ffmpeg_(ffmpeg) {}
@@ -35,6 +36,8 @@ ConversionResult AudioConverter::convert(const ConversionRequest& request) {
                 QStringLiteral("Could not create a %1 file from this audio.").arg(spec.label)),
             QStringLiteral("The file may be damaged or use an unsupported codec."));
     }
+
+    OutputSpan::checkComplete(ffmpeg_, output.tempPath(), duration);
 
     QStringList warnings;
     if (AudioEncoding::isLossless(outputId) && options.preset != AudioQualityPreset::original) {

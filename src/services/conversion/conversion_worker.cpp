@@ -1,6 +1,6 @@
 #include "services/conversion/conversion_worker.h"
 
-#include <vips/vips.h>
+#include "services/image/image_library.h"
 
 ConversionWorker::ConversionWorker() {
     pool_.setMaxThreadCount(1);
@@ -16,5 +16,5 @@ void ConversionWorker::waitForIdle() {
 }
 
 void ConversionWorker::releaseThreadResources() {
-    vips_thread_shutdown();
+    ImageLibrary::releaseThreadResources();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 // The desktop's opener and e-mail composer, reached through the freedesktop xdg tools.
 class DesktopLauncher {
@@ -16,6 +17,10 @@ public:
 
     virtual OpenAnswer open(const QString& path) = 0;
     virtual ShareAnswer share(const QStringList& paths, const QString& subject) = 0;
+
+    // Starts a new message in the e-mail application from a mailto: address; true when the
+    // desktop opened one.
+    virtual bool compose(const QUrl& mailto) = 0;
 };
 
 // xdg-open and xdg-email. Their exit codes carry the answer: 2 a missing file, 3 no
@@ -27,6 +32,8 @@ public:
 
     OpenAnswer open(const QString& path) override;
     ShareAnswer share(const QStringList& paths, const QString& subject) override;
+    // xdg-email, then xdg-open, on the address.
+    bool compose(const QUrl& mailto) override;
 
 private:
     QString openProgram_;

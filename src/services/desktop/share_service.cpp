@@ -45,6 +45,10 @@ ShareOutcome ShareService::shareFiles(const QStringList& paths, const QString& s
     return ShareOutcome::unavailable;
 }
 
+bool ShareService::composeMail(const QUrl& mailto) const {
+    return launcher_->compose(mailto);
+}
+
 QString ShareService::messageFor(OpenOutcome outcome) {
     switch (outcome) {
         case OpenOutcome::opened:

@@ -54,3 +54,10 @@ DesktopLauncher::ShareAnswer XdgDesktopLauncher::share(const QStringList& paths,
     }
     return runTool(mailProgram_, arguments) == 0 ? ShareAnswer::shared : ShareAnswer::unavailable;
 }
+
+bool XdgDesktopLauncher::compose(const QUrl& mailto) {
+    // xdg-email knows the desktop's mail client; where it is missing or fails, the opener
+    // may still have a handler for mailto: addresses.
+    const QString address = mailto.toString(QUrl::FullyEncoded);
+    return runTool(mailProgram_, {address}) == 0 || runTool(openProgram_, {address}) == 0;
+}

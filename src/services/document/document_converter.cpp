@@ -164,9 +164,7 @@ ConversionResult DocumentConverter::_pdfToText(const ConversionRequest& request)
     const QString output = request.outputFormatId == QLatin1StringView("md")
                                ? DocumentBlocks::toMarkdown(DocumentBlocks::fromPlainText(text))
                                : text;
-    return _writeText(request, output,
-                      QStringLiteral("Text was reconstructed from the PDF content streams, so some "
-                                     "characters or line breaks may differ from the original."));
+    return _writeText(request, output);
 }
 
 ConversionResult DocumentConverter::_pdfToSearchablePdf(const ConversionRequest& request) const {

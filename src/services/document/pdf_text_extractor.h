@@ -1,33 +1,18 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
-// Recovers the text a PDF draws without a PDF parser: every stream in the raw bytes is
-// inflated and the string operands of the text-showing operators are pulled out of it, with
-// spaces and line breaks from a few text operators. Objects, fonts and encodings are not
-// resolved (each string byte is read as ISO 8859-1), so text in composite fonts or custom
-// encodings comes out wrong or not at all; callers warn about that.
+// The text a PDF draws, read by the PDF renderer (PDFium through QtPdf), which resolves fonts,
+// encodings and Unicode maps the way viewers do: word spaces that exist only as kerning,
+// ligatures and composite fonts come out as the characters a reader sees.
 class PdfTextExtractor {
 public:
-    // Reads the whole file, then extractFromBytes. Raises UnreadableInputException when the
-    // file cannot be read.
+    // Every page's text in order, pages separated by one blank line, each page tidied; empty
+    // when no page draws text (a scan). Raises what PdfPageRenderer::open raises for a file
+    // that cannot be opened.
     static QString extract(const QString& path);
 
-    // The extracted text, possibly empty. Raises ConversionException when one stream would
-    // inflate beyond DocumentLimits::maxInflatedBytes.
-    static QString extractFromBytes(const QByteArray& bytes);
-
-    // One content stream's text, before tidying; exposed for the operator tables in tests.
-    static QString textFromContentStream(QByteArrayView stream);
-
-    // Collapses spaces and tabs, drops spaces around line breaks, keeps at most one blank
-    // line, trims.
+    // Line endings made "\n", spaces at line ends dropped, at most one blank line in a row,
+    // trimmed. PDFium ends lines with "\r\n" and pads some with spaces.
     static QString tidy(const QString& text);
-
-private:
-    static qsizetype _indexOfAscii(QByteArrayView bytes, QByteArrayView needle, qsizetype start);
-    static std::optional<QByteArray> _inflate(QByteArrayView data);
-    static qsizetype _readLiteralString(QByteArrayView s, qsizetype start, QString& out);
-    static qsizetype _readHexString(QByteArrayView s, qsizetype start, QString& out);
 };

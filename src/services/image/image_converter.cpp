@@ -26,6 +26,9 @@ namespace {
 // Embedding quality of a picture that has to be re-encoded for a PDF page.
 constexpr int pdfPictureQuality = 95;
 
+// The largest width or height the WebP format can describe.
+constexpr int webpMaximumSide = 16383;
+
 // Without a target the desktop codec is given minimums no picture reaches, so it never scales.
 constexpr int noMinimum = 32768;
 
@@ -36,6 +39,20 @@ QString inputIdOf(const ConversionRequest& request) {
 ImageOptions imageOptionsOf(const ConversionRequest& request) {
     const ImageOptions* given = request.options.as<ImageOptions>();
     return given != nullptr ? *given : ImageOptions{};
+}
+
+bool canHoldAnimation(const QString& outputId) {
+    return outputId == QLatin1String("gif") || outputId == QLatin1String("webp");
+}
+
+// Whether the source is a GIF or WebP of more than one frame; read from its header only.
+bool isAnimation(const QString& path, const QString& inputId) {
+    if (inputId != QLatin1String("gif") && inputId != QLatin1String("webp")) {
+        return false;
+    }
+    const std::optional<vips::VImage> header =
+        ImageDecoder::open(path, ImageDecoder::Access::sequential);
+    return header && ImageDecoder::frameCount(*header) > 1;
 }
 
 }  // namespace
@@ -103,8 +120,19 @@ ConversionResult ImageConverter::convert(const ConversionRequest& request) {
     const std::optional<ImageSizing::TargetSize> target =
         ImageSizing::resolveTarget(options, source);
 
-    const QStringList warnings;
-    const Attempt attempt{request, options, target, warnings};
+    if (outputId == QLatin1String("webp")) {
+        _checkWebpSize(options, target, dimensionsOf(request.input.path));
+    }
+
+    QStringList warnings;
+    const bool animated = isAnimation(request.input.path, inputIdOf(request));
+    // Edits and resizing work on one picture; an animation is kept only as it is.
+    const bool keepAnimation =
+        animated && canHoldAnimation(outputId) && !options.hasEdits() && !target;
+    if (animated && !keepAnimation) {
+        warnings.append(QStringLiteral("Only the first frame of the animation was kept."));
+    }
+    const Attempt attempt{request, options, target, warnings, keepAnimation};
     std::exception_ptr firstFailure;
     for (const ImageEngine engine : plan) {
         request.checkCancelled();
@@ -126,6 +154,23 @@ ConversionResult ImageConverter::convert(const ConversionRequest& request) {
     throw UnsupportedFormatException(
         QStringLiteral("Could not convert %1.").arg(request.input.name),
         QStringLiteral("Try a different output format."));
+}
+
+void ImageConverter::_checkWebpSize(const ImageOptions& options,
+                                    const std::optional<ImageSizing::TargetSize>& target,
+                                    std::optional<QSize> source) {
+    std::optional<QSize> size = ImageSizing::editedSourceSize(options, source);
+    if (size && target) {
+        size = ImageSizing::resizedSize(*size, *target);
+    } else if (target && target->width && target->height) {
+        size = QSize(*target->width, *target->height);
+    }
+    // Refused before any engine starts: the cause is the format's limit, not this machine.
+    if (size && std::max(size->width(), size->height()) > webpMaximumSide) {
+        throw UnsupportedFormatException(
+            QStringLiteral("WebP pictures can be at most 16383 pixels on a side. Choose a "
+                           "smaller size."));
+    }
 }
 
 ConversionResult ImageConverter::_run(ImageEngine engine, const Attempt& attempt) {
@@ -166,6 +211,7 @@ ConversionResult ImageConverter::_runNative(const Attempt& attempt) {
     job.minimumWidth = attempt.target ? attempt.target->width.value_or(noMinimum) : noMinimum;
     job.minimumHeight = attempt.target ? attempt.target->height.value_or(noMinimum) : noMinimum;
     job.keepMetadata = attempt.options.keepMetadata;
+    job.keepAnimation = attempt.keepAnimation;
 
     std::optional<QString> written;
     try {
@@ -203,6 +249,7 @@ ConversionResult ImageConverter::_runBuiltin(const Attempt& attempt) {
     }
     job.setEdits(options);
     job.keepMetadata = options.keepMetadata;
+    job.keepAnimation = attempt.keepAnimation;
 
     // The encoder is not interrupted mid-file; a cancellation that came meanwhile wins when
     // the output is finished, and the staged file goes with `output`.
@@ -221,7 +268,9 @@ ConversionResult ImageConverter::_runFfmpeg(const Attempt& attempt) {
     const ConversionRequest& request = attempt.request;
     const ImageOptions& options = attempt.options;
     const QString& outputId = request.outputFormatId;
-    const QStringList codec = ImageFfmpegArguments::codecArguments(outputId, options.quality);
+    const QStringList codec =
+        attempt.keepAnimation ? ImageFfmpegArguments::animationArguments(outputId, options.quality)
+                              : ImageFfmpegArguments::codecArguments(outputId, options.quality);
 
     QStringList filters = ImageSizing::editFilters(options);
     if (const auto scale = ImageSizing::scaleFilter(attempt.target, options.keepAspectRatio)) {
@@ -231,8 +280,11 @@ ConversionResult ImageConverter::_runFfmpeg(const Attempt& attempt) {
     // The engine reads an upright sRGB copy made by the trusted decoders: it cannot read HEIC,
     // ignores colour profiles, and would otherwise carry them into some outputs. Only a file
     // those decoders cannot read is handed over as it is.
+    // An animation kept whole is read by the engine itself: the copy would hold one frame, and
+    // GIF and WebP frames carry no orientation or colour profile to correct.
     TemporaryFile input(TemporaryFile::pathFor(request, {}, QStringLiteral("tiff")));
-    if (!ImageEncoding::writeUprightCopy(request.input.path, input.path())) {
+    if (attempt.keepAnimation ||
+        !ImageEncoding::writeUprightCopy(request.input.path, input.path())) {
         if (request.input.path.contains(QLatin1Char('%'))) {
             // The engine's image reader takes "%d" in a name for a numbered sequence; a link
             // with a plain name makes it read exactly this one file.
@@ -256,8 +308,10 @@ ConversionResult ImageConverter::_runFfmpeg(const Attempt& attempt) {
     if (!filters.isEmpty()) {
         arguments << QStringLiteral("-vf") << filters.join(QLatin1Char(','));
     }
-    arguments << ImageFfmpegArguments::singlePictureArguments(outputId) << codec
-              << FfmpegService::fileUrl(output.tempPath());
+    if (!attempt.keepAnimation) {
+        arguments << ImageFfmpegArguments::singlePictureArguments(outputId);
+    }
+    arguments << codec << FfmpegService::fileUrl(output.tempPath());
 
     const FfmpegResult result = ffmpeg_.run(arguments, request.cancelToken,
                                             [&](std::optional<double> p) { request.report(p); });

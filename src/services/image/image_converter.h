@@ -46,9 +46,15 @@ private:
         const ImageOptions& options;
         std::optional<ImageSizing::TargetSize> target;
         const QStringList& warnings;  // shared by every attempt of one conversion
+        // Every frame of an animated source goes into the output.
+        bool keepAnimation = false;
     };
 
     void _checkInput(const ConversionRequest& request) const;
+    // Raises the WebP size limit's message when the output would be larger than WebP allows.
+    static void _checkWebpSize(const ImageOptions& options,
+                               const std::optional<ImageSizing::TargetSize>& target,
+                               std::optional<QSize> source);
     ConversionResult _run(ImageEngine engine, const Attempt& attempt);
     ConversionResult _runNative(const Attempt& attempt);
     ConversionResult _runBuiltin(const Attempt& attempt);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 
 #include "services/image/image_bmp_codec.h"
 
@@ -24,6 +25,13 @@ bool isTrustedBufferLoader(const char* typeName) {
     return typeName != nullptr && trusted.contains(QLatin1String(typeName));
 }
 
+// The loaders of formats that can hold an animation.
+bool hasFrames(const char* typeName) {
+    const QLatin1String name(typeName);
+    return name == QLatin1String("VipsForeignLoadNsgifFile") ||
+           name == QLatin1String("VipsForeignLoadWebpFile");
+}
+
 bool withinLimits(const vips::VImage& image) {
     return image.width() > 0 && image.height() > 0 &&
            qint64(image.width()) * image.height() <= ImageDecoder::maximumPixels;
@@ -37,7 +45,8 @@ bool isUprightByDecoder(const vips::VImage& image) {
 
 }  // namespace
 
-std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access access) {
+std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access access, Frames frames,
+                                               QString* failure) {
     if (BmpCodec::isBmp(path)) {
         std::optional<vips::VImage> bmp = BmpCodec::read(path);
         if (bmp && !withinLimits(*bmp)) {
@@ -63,14 +72,20 @@ std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access acces
     }
     const int accessValue = access == Access::random ? VIPS_ACCESS_RANDOM : VIPS_ACCESS_SEQUENTIAL;
     VipsImage* loaded = nullptr;
-    if (vips_object_set(VIPS_OBJECT(operation), "filename", file.constData(), "access", accessValue,
-                        nullptr) == 0 &&
-        vips_object_build(VIPS_OBJECT(operation)) == 0) {
+    bool ready = vips_object_set(VIPS_OBJECT(operation), "filename", file.constData(), "access",
+                                 accessValue, "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr) == 0;
+    if (ready && frames == Frames::all && hasFrames(typeName)) {
+        ready = vips_object_set(VIPS_OBJECT(operation), "n", -1, nullptr) == 0;
+    }
+    if (ready && vips_object_build(VIPS_OBJECT(operation)) == 0) {
         g_object_get(operation, "out", &loaded, nullptr);
     }
     vips_object_unref_outputs(VIPS_OBJECT(operation));
     g_object_unref(operation);
     if (loaded == nullptr) {
+        if (failure != nullptr) {
+            *failure = QString::fromUtf8(vips_error_buffer()).trimmed();
+        }
         vips_error_clear();
         return std::nullopt;
     }
@@ -133,4 +148,56 @@ std::optional<QSize> ImageDecoder::uprightSize(const QString& path) {
     const bool swapped = orientation(*image) >= 5;
     return swapped ? QSize(image->height(), image->width())
                    : QSize(image->width(), image->height());
+}
+
+int ImageDecoder::frameCount(const vips::VImage& image) {
+    if (image.get_typeof(VIPS_META_N_PAGES) == 0) {
+        return 1;
+    }
+    return std::max(1, image.get_int(VIPS_META_N_PAGES));
+}
+
+bool ImageDecoder::isDecodingFailure(const QString& reason) {
+    // The first line of libvips' error text is the root cause.
+    const QString first = reason.section(QLatin1Char('\n'), 0, 0);
+    if (first.contains(QLatin1String("save"), Qt::CaseInsensitive) ||
+        first.contains(QLatin1String("vips2"), Qt::CaseInsensitive)) {
+        return false;
+    }
+    static const QStringList decoders = {
+        QStringLiteral("load"),       QStringLiteral("2vips"),
+        QStringLiteral("VipsJpeg"),   QStringLiteral("spng"),
+        QStringLiteral("libpng"),     QStringLiteral("heif"),
+        QStringLiteral("webp"),       QStringLiteral("gif"),
+        QStringLiteral("tiff"),       QStringLiteral("premature end"),
+        QStringLiteral("truncated"),  QStringLiteral("not enough data"),
+        QStringLiteral("read error"), QStringLiteral("end of file")};
+    for (const QString& name : decoders) {
+        if (first.contains(name, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+UnreadableInputException ImageDecoder::unreadable(const std::optional<QString>& reason) {
+    static const QStringList endsEarly = {
+        QStringLiteral("premature end"),   QStringLiteral("truncated"),
+        QStringLiteral("not enough data"), QStringLiteral("end of file"),
+        QStringLiteral("out of data"),     QStringLiteral("read error"),
+        QStringLiteral("unexpected end"),  QStringLiteral("outside of file")};
+    const QString hint =
+        QStringLiteral("The file may be damaged, or use a format this device cannot read.");
+    if (reason) {
+        for (const QString& sign : endsEarly) {
+            if (reason->contains(sign, Qt::CaseInsensitive)) {
+                return UnreadableInputException(
+                    QStringLiteral("This picture is damaged: it ends early."),
+                    QStringLiteral("Copy it again from where it came from, then convert the copy."),
+                    reason);
+            }
+        }
+    }
+    return UnreadableInputException(QStringLiteral("This image could not be decoded."), hint,
+                                    reason);
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vips/vips8>
 
+#include "utils/conversion_exception.h"
+
 // Opens pictures from outside with libvips, and only with the decoders Ferrowick trusts with
 // outside files: JPEG, PNG, WebP, TIFF, GIF and HEIF/AVIF (plus BMP through Qt, see BmpCodec).
 // A file whose content would send libvips to any other loader (ImageMagick, SVG, PDF, FITS,
@@ -17,13 +19,33 @@ public:
     // flipping it upside down needs random access (the whole picture decoded first).
     enum class Access { sequential, random };
 
+    // Which frames of an animated GIF or WebP are loaded: the first only, or all of them
+    // stacked top to bottom (the "page-height" field then gives one frame's height).
+    enum class Frames { first, all };
+
     // Pictures above this many pixels are refused rather than decoded (a tiny file can claim
     // a gigantic size).
     static constexpr qint64 maximumPixels = 500'000'000;
 
     // Opens the picture lazily: only the header is read until pixels are asked for. The
     // pixels are as stored (see upright()). None when no trusted decoder reads the file.
-    static std::optional<vips::VImage> open(const QString& path, Access access);
+    // Loading stops with an error at the first sign of a damaged or truncated file, rather
+    // than filling the rest of the picture with grey. `failure`, when given, receives the
+    // decoder's own words when it refuses the file.
+    static std::optional<vips::VImage> open(const QString& path, Access access,
+                                            Frames frames = Frames::first,
+                                            QString* failure = nullptr);
+
+    // How many frames an animated picture has; 1 for a still one.
+    static int frameCount(const vips::VImage& image);
+
+    // Whether a libvips error text comes from reading the source rather than from writing
+    // the output: pictures decode lazily, so a damaged one may only fail while being saved.
+    static bool isDecodingFailure(const QString& reason);
+
+    // The failure a damaged or unreadable source file gives, saying that it ends early when
+    // the decoder's `reason` says so.
+    static UnreadableInputException unreadable(const std::optional<QString>& reason = {});
 
     // The stored EXIF orientation, 1..8; 1 when there is none.
     static int orientation(const vips::VImage& image);

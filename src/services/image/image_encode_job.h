@@ -25,6 +25,9 @@ struct ImageEncodeJob {
     // Keep EXIF, XMP and the colour profile where the format can hold them. Off: none of them
     // is written, and a picture with a colour profile is converted to sRGB first.
     bool keepMetadata = false;
+    // Load every frame of an animated GIF or WebP and write them all (GIF output); otherwise
+    // only the first frame is read.
+    bool keepAnimation = false;
 
     ImageCrop crop() const { return {cropLeft, cropTop, cropWidth, cropHeight}; }
 

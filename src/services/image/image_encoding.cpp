@@ -18,36 +18,12 @@ namespace ImageEncoding {
 
 namespace {
 
+// The largest width or height the WebP format can describe.
+constexpr int webpMaximumSide = 16383;
+
 const QStringList builtinFormats = {QStringLiteral("jpg"), QStringLiteral("png"),
                                     QStringLiteral("bmp"), QStringLiteral("gif"),
                                     QStringLiteral("tiff")};
-
-UnreadableInputException undecodable(const std::optional<QString>& cause = std::nullopt) {
-    return UnreadableInputException(
-        QStringLiteral("This image could not be decoded."),
-        QStringLiteral("The file may be damaged, or use a format this device cannot read."), cause);
-}
-
-// libvips decodes lazily, so a damaged picture may only fail while it is being encoded. The
-// first line of its error text is the root cause: a decoder's name there means the source
-// could not be read, anything else that the output could not be written.
-bool isDecodingError(const QString& reason) {
-    const QString first = reason.section(QLatin1Char('\n'), 0, 0);
-    if (first.contains(QLatin1String("save"), Qt::CaseInsensitive) ||
-        first.contains(QLatin1String("vips2"), Qt::CaseInsensitive)) {
-        return false;
-    }
-    static const QStringList decoders = {
-        QStringLiteral("load"), QStringLiteral("2vips"),  QStringLiteral("VipsJpeg"),
-        QStringLiteral("spng"), QStringLiteral("libpng"), QStringLiteral("heif"),
-        QStringLiteral("webp"), QStringLiteral("gif"),    QStringLiteral("tiff")};
-    for (const QString& name : decoders) {
-        if (first.contains(name, Qt::CaseInsensitive)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 vips::VImage flattenedOnWhite(const vips::VImage& image) {
     if (!image.has_alpha()) {
@@ -113,8 +89,22 @@ vips::VImage resizeExactly(const vips::VImage& image, QSize size) {
     return resized;
 }
 
+static void checkFits(const vips::VImage& image, const QString& formatId) {
+    // One frame of an animation is what WebP limits, not the stack of all frames.
+    const int frameHeight = image.get_typeof(VIPS_META_PAGE_HEIGHT) != 0
+                                ? image.get_int(VIPS_META_PAGE_HEIGHT)
+                                : image.height();
+    if (formatId == QLatin1String("webp") &&
+        std::max(image.width(), frameHeight) > webpMaximumSide) {
+        throw UnsupportedFormatException(
+            QStringLiteral("WebP pictures can be at most 16383 pixels on a side. Choose a "
+                           "smaller size."));
+    }
+}
+
 void save(const vips::VImage& image, const QString& formatId, int quality, bool strip,
           const QString& path) {
+    checkFits(image, formatId);
     const QByteArray file = QFile::encodeName(path);
     const int q = saverQuality(quality);
     vips_error_clear();
@@ -144,7 +134,11 @@ void save(const vips::VImage& image, const QString& formatId, int quality, bool 
     } else if (formatId == QLatin1String("gif")) {
         image.gifsave(file.constData(), vips::VImage::option()->set("strip", strip));
     } else if (formatId == QLatin1String("tiff")) {
-        image.tiffsave(file.constData(), vips::VImage::option()->set("strip", strip));
+        // Deflate is lossless and read by every TIFF reader; uncompressed pictures are huge.
+        image.tiffsave(file.constData(),
+                       vips::VImage::option()
+                           ->set("strip", strip)
+                           ->set("compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE));
     } else if (formatId == QLatin1String("bmp")) {
         BmpCodec::write(image, path);
     } else {
@@ -156,18 +150,21 @@ void save(const vips::VImage& image, const QString& formatId, int quality, bool 
 
 qint64 processImageFile(const ImageEncodeJob& job) {
     const int rotation = ImageEdits::normaliseRotation(job.rotationDegrees);
+    const ImageDecoder::Frames frames =
+        job.keepAnimation ? ImageDecoder::Frames::all : ImageDecoder::Frames::first;
+    QString failure;
     std::optional<vips::VImage> stored =
-        ImageDecoder::open(job.sourcePath, ImageDecoder::Access::sequential);
+        ImageDecoder::open(job.sourcePath, ImageDecoder::Access::sequential, frames, &failure);
     if (!stored) {
-        throw undecodable();
+        throw ImageDecoder::unreadable(failure);
     }
     const bool outOfOrder =
         ImageDecoder::orientationNeedsRandomAccess(ImageDecoder::orientation(*stored)) ||
         rotation != 0 || job.flipVertical;
     if (outOfOrder) {
-        stored = ImageDecoder::open(job.sourcePath, ImageDecoder::Access::random);
+        stored = ImageDecoder::open(job.sourcePath, ImageDecoder::Access::random, frames, &failure);
         if (!stored) {
-            throw undecodable();
+            throw ImageDecoder::unreadable(failure);
         }
     }
     if (!builtinFormats.contains(job.format)) {
@@ -201,8 +198,8 @@ qint64 processImageFile(const ImageEncodeJob& job) {
     } catch (const vips::VError& error) {
         const QString reason = QString::fromUtf8(error.what()).trimmed();
         vips_error_clear();
-        if (isDecodingError(reason)) {
-            throw undecodable(reason);
+        if (ImageDecoder::isDecodingFailure(reason)) {
+            throw ImageDecoder::unreadable(reason);
         }
         throw ConversionException(QStringLiteral("The image encoder could not write the file."),
                                   QStringLiteral("Check that you can write to the output folder."),
@@ -216,8 +213,12 @@ qint64 encodeImageFile(const ImageEncodeJob& job) {
 }
 
 bool writeUprightCopy(const QString& sourcePath, const QString& targetPath) {
-    const std::optional<vips::VImage> stored =
-        ImageDecoder::open(sourcePath, ImageDecoder::Access::random);
+    QString failure;
+    const std::optional<vips::VImage> stored = ImageDecoder::open(
+        sourcePath, ImageDecoder::Access::random, ImageDecoder::Frames::first, &failure);
+    if (!stored && !failure.isEmpty()) {
+        throw ImageDecoder::unreadable(failure);
+    }
     if (!stored) {
         return false;
     }
@@ -228,9 +229,13 @@ bool writeUprightCopy(const QString& sourcePath, const QString& targetPath) {
         image.tiffsave(QFile::encodeName(targetPath).constData(),
                        vips::VImage::option()->set("strip", true));
         return true;
-    } catch (const vips::VError&) {
+    } catch (const vips::VError& error) {
+        const QString reason = QString::fromUtf8(error.what()).trimmed();
         vips_error_clear();
         QFile::remove(targetPath);
+        if (ImageDecoder::isDecodingFailure(reason)) {
+            throw ImageDecoder::unreadable(reason);
+        }
         return false;
     }
 }

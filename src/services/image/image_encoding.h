@@ -39,7 +39,8 @@ void save(const vips::VImage& image, const QString& formatId, int quality, bool 
 // without metadata, as an uncompressed TIFF at `targetPath`: a picture the media engine reads
 // exactly as people see it, whatever its orientation, colour profile or format (the engine
 // cannot read HEIC and ignores colour profiles). False when no trusted decoder reads the
-// source or the file cannot be written.
+// source or the file cannot be written; raises UnreadableInputException when a trusted decoder
+// knows the format and finds the file damaged.
 bool writeUprightCopy(const QString& sourcePath, const QString& targetPath);
 
 }  // namespace ImageEncoding

@@ -59,6 +59,21 @@ QStringList codecArguments(const QString& outputId, int quality) {
         QStringLiteral("The conversion engine cannot write this format."));
 }
 
+QStringList animationArguments(const QString& outputId, int quality) {
+    if (outputId == QLatin1String("webp")) {
+        // The plain WebP encoder writes one still picture; this one writes every frame with
+        // its own display time.
+        return {"-c:v",     "libwebp_anim",
+                "-quality", QString::number(clampedQuality(quality)),
+                "-loop",    "0"};
+    }
+    if (outputId == QLatin1String("gif")) {
+        return {"-c:v", "gif", "-loop", "0"};
+    }
+    throw UnsupportedFormatException(
+        QStringLiteral("The conversion engine cannot write this format."));
+}
+
 QStringList singlePictureArguments(const QString& outputId) {
     QStringList arguments = {"-frames:v", "1"};
     static const QStringList sequenceMuxed = {"jpg", "png", "bmp", "tiff"};

@@ -17,6 +17,10 @@ int avifCrf(int quality);
 // conversion engine cannot write this format." for a format the engine does not write here.
 QStringList codecArguments(const QString& outputId, int quality);
 
+// Codec arguments that keep every frame of an animated source: "webp" or "gif"; any other
+// output raises UnsupportedFormatException.
+QStringList animationArguments(const QString& outputId, int quality);
+
 // Arguments that make the engine write exactly one picture to exactly the given name: the
 // first frame only, and for the formats written by the image-sequence muxer, no "%d"
 // expansion of the file name.

@@ -10,4 +10,8 @@ bool start(const char* programPath);
 
 void stop();
 
+// Frees what libvips keeps for the calling thread, if libvips has been started: a program
+// that never touches pictures (the command line's merge and split) does not start it.
+void releaseThreadResources();
+
 }  // namespace ImageLibrary

@@ -46,10 +46,18 @@ std::optional<QString> NativeImageCodec::compress(const Job& job) {
     if (!canWrite(job.format)) {
         throw Unsupported("no encoder for " + formatId(job.format).toStdString());
     }
+    const ImageDecoder::Frames frames =
+        job.keepAnimation ? ImageDecoder::Frames::all : ImageDecoder::Frames::first;
+    QString failure;
     std::optional<vips::VImage> stored =
-        ImageDecoder::open(job.sourcePath, ImageDecoder::Access::sequential);
+        ImageDecoder::open(job.sourcePath, ImageDecoder::Access::sequential, frames, &failure);
     if (stored && ImageDecoder::orientationNeedsRandomAccess(ImageDecoder::orientation(*stored))) {
-        stored = ImageDecoder::open(job.sourcePath, ImageDecoder::Access::random);
+        stored = ImageDecoder::open(job.sourcePath, ImageDecoder::Access::random, frames, &failure);
+    }
+    if (!stored && !failure.isEmpty()) {
+        // A decoder that knows the format found the file damaged: no other engine would
+        // do better, and one that guesses might turn the damage into a "converted" picture.
+        throw ImageDecoder::unreadable(failure);
     }
     if (!stored) {
         // Not UnreadableInputException: another engine may still read the file.
@@ -69,9 +77,12 @@ std::optional<QString> NativeImageCodec::compress(const Job& job) {
         ImageEncoding::save(image, id, job.quality, ImageMetadata::strips(job.keepMetadata, id),
                             job.outputPath);
     } catch (const vips::VError& error) {
-        const std::string reason = error.what();
+        const QString reason = QString::fromUtf8(error.what()).trimmed();
         vips_error_clear();
-        throw Unsupported(reason);
+        if (ImageDecoder::isDecodingFailure(reason)) {
+            throw ImageDecoder::unreadable(reason);
+        }
+        throw Unsupported(reason.toStdString());
     }
     if (!QFileInfo::exists(job.outputPath)) {
         return std::nullopt;

@@ -29,6 +29,8 @@ public:
         // Keep EXIF, XMP and the colour profile; off, none is written and colours are converted
         // to sRGB first.
         bool keepMetadata = false;
+        // Write every frame of an animated GIF or WebP source (WebP output only).
+        bool keepAnimation = false;
     };
 
     // The format id ("jpg", "png", "webp", "heic") the codec writes for a format.
@@ -39,6 +41,7 @@ public:
 
     // Encodes the job. Returns the written file's path, or none when no file came out.
     // Raises Unsupported when the format cannot be written here, ConversionException "This
-    // image could not be decoded." when the source cannot be read.
+    // image could not be decoded." when no decoder here knows the source, and
+    // UnreadableInputException when one knows it and finds it damaged.
     static std::optional<QString> compress(const Job& job);
 };

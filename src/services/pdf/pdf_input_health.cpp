@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <vector>
@@ -30,12 +32,34 @@ bool hasPdfHeader(const QString& path) {
     return file.open(QIODevice::ReadOnly) && file.read(headerSearchBytes).contains("%PDF-");
 }
 
+// The whole file as qpdf's input, read at once. qpdf reads a file object by object, seeking
+// before every read; from memory the same work takes well under half the time.
+std::shared_ptr<InputSource> wholeFile(const QString& path) {
+    QFile file(path);
+    const qint64 size = file.size();
+    if (size <= 0 || size > PdfInputHealth::maximumBytesReadWhole ||
+        !file.open(QIODevice::ReadOnly)) {
+        return nullptr;
+    }
+    auto bytes = std::make_unique<Buffer>(static_cast<size_t>(size));
+    if (file.read(reinterpret_cast<char*>(bytes->getBuffer()), size) != size) {
+        return nullptr;
+    }
+    // The source owns the bytes, and the document the source, for as long as it reads.
+    return std::make_shared<BufferInputSource>(QFile::encodeName(path).toStdString(),
+                                               bytes.release(), true);
+}
+
 std::unique_ptr<QPDF> processFile(const QString& path, bool attemptRecovery) {
     auto document = std::make_unique<QPDF>();
     // Each warning is kept for the verdict and the log; none is printed.
     document->setSuppressWarnings(true);
     document->setAttemptRecovery(attemptRecovery);
-    document->processFile(QFile::encodeName(path).constData());
+    if (std::shared_ptr<InputSource> source = wholeFile(path)) {
+        document->processInputSource(source);
+    } else {
+        document->processFile(QFile::encodeName(path).constData());
+    }
     return document;
 }
 

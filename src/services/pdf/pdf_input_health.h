@@ -25,6 +25,10 @@ public:
         notPdf,
     };
 
+    // Files up to this size are read into memory whole, which qpdf reads far faster than a
+    // file; larger ones are read from the file as needed.
+    static constexpr qint64 maximumBytesReadWhole = 256LL * 1024 * 1024;
+
     struct Opened {
         Verdict verdict = Verdict::notPdf;
         // The open document for intact and repaired files, none otherwise. qpdf reads objects

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <stdexcept>
 
 #include "utils/conversion_exception.h"
@@ -111,4 +112,11 @@ QImage PdfPageRenderer::render(int index, const QSize& pixels) const {
         return {};
     }
     return ontoWhite(rendered);
+}
+
+QString PdfPageRenderer::pageText(int index) const {
+    if (index < 0 || index >= pageCount()) {
+        return {};
+    }
+    return impl_->document.getAllText(index).text();
 }

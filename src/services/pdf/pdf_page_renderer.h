@@ -35,6 +35,11 @@ public:
     // QImage::Format_RGB888. A null image when the page could not be rendered.
     QImage render(int index, const QSize& pixels) const;
 
+    // The text page `index` (0-based) draws, as PDFium reads it through the page's fonts,
+    // encodings and Unicode maps, in its reading order with its own line breaks; empty for a
+    // page that draws no text (a scan).
+    QString pageText(int index) const;
+
 private:
     class Impl;
     std::unique_ptr<Impl> impl_;

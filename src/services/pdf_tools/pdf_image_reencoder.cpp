@@ -7,6 +7,8 @@
 #include <vector>
 #include <vips/vips8>
 
+#include "services/pdf_tools/jpeg_huffman_optimizer.h"
+
 namespace {
 
 enum class Storage { jpeg, samples };
@@ -119,6 +121,18 @@ VipsInterpretation interpretationFor(int components) {
     }
 }
 
+// libjpeg decodes a JPEG at a half, a quarter or an eighth of its size for a fraction of the
+// work. A picture that is to shrink that much is decoded smaller, as long as at least 1.5 times
+// the target size remains for the cubic kernel to bring down, so detail is not lost.
+int jpegShrinkFor(double scale) {
+    for (const int shrink : {8, 4, 2}) {
+        if (1.0 / shrink >= scale * 1.5) {
+            return shrink;
+        }
+    }
+    return 1;
+}
+
 // The JPEG is collected as libvips writes it, a few kilobytes at a time while the picture is
 // computed; refusing a write once the run is cancelled stops even a very large picture within
 // moments.
@@ -140,10 +154,33 @@ gint64 collectUnlessCancelled(VipsTargetCustom*, const void* data, gint64 length
 
 PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
     QPDFObjectHandle image = use.image;
-    QPDFObjectHandle dict = image.getDict();
     const std::shared_ptr<Buffer> stored = image.getRawStreamData();
     const qint64 storedBytes = static_cast<qint64>(stored->getSize());
-    const PdfImageReport::Entry kept{PdfImageAction::kept, storedBytes, storedBytes};
+    if (std::optional<PdfImageReport::Entry> reencoded = _reencode(use, *stored)) {
+        return *reencoded;
+    }
+    // A picture that keeps its pixels may still lose bytes: a JPEG's Huffman tables, made for
+    // its own data, code the very same coefficients in less space.
+    if (storageOf(image.getDict()) == Storage::jpeg && !token_.isCancelled()) {
+        const std::string_view bytes(reinterpret_cast<const char*>(stored->getBuffer()),
+                                     stored->getSize());
+        if (std::optional<std::string> optimized = JpegHuffmanOptimizer::optimize(bytes)) {
+            const auto optimizedBytes = static_cast<qint64>(optimized->size());
+            // The filter and every key stay: only the entropy coding changed.
+            image.replaceStreamData(*optimized, image.getDict().getKey("/Filter"),
+                                    image.getDict().getKey("/DecodeParms"));
+            return {PdfImageAction::kept, storedBytes, optimizedBytes};
+        }
+    }
+    return {PdfImageAction::kept, storedBytes, storedBytes};
+}
+
+std::optional<PdfImageReport::Entry> PdfImageReencoder::_reencode(const PdfImageUse& use,
+                                                                  const Buffer& stored) const {
+    QPDFObjectHandle image = use.image;
+    QPDFObjectHandle dict = image.getDict();
+    const qint64 storedBytes = static_cast<qint64>(stored.getSize());
+    const std::nullopt_t kept = std::nullopt;
 
     if (!policy_.lossyAllowed || use.sizeUnknown) {
         return kept;
@@ -193,7 +230,9 @@ PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
         vips::VImage picture;
         std::shared_ptr<Buffer> samples;
         if (*storage == Storage::jpeg) {
-            picture = vips::VImage::new_from_buffer(stored->getBuffer(), stored->getSize(), "");
+            picture = vips::VImage::new_from_buffer(
+                stored.getBuffer(), stored.getSize(), "",
+                vips::VImage::option()->set("shrink", scale ? jpegShrinkFor(*scale) : 1));
             if (picture.bands() != *components || picture.format() != VIPS_FORMAT_UCHAR) {
                 return kept;
             }
@@ -215,10 +254,11 @@ PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
             picture = picture.colourspace(VIPS_INTERPRETATION_sRGB);
         }
         if (scale) {
+            // From whatever size the picture was decoded at to the size the level wants.
             const double horizontal =
-                std::max(1.0, std::round(*width * *scale)) / static_cast<double>(*width);
+                std::max(1.0, std::round(*width * *scale)) / static_cast<double>(picture.width());
             const double vertical =
-                std::max(1.0, std::round(*height * *scale)) / static_cast<double>(*height);
+                std::max(1.0, std::round(*height * *scale)) / static_cast<double>(picture.height());
             picture = picture.resize(
                 horizontal,
                 vips::VImage::option()->set("vscale", vertical)->set("kernel", VIPS_KERNEL_CUBIC));
@@ -254,8 +294,9 @@ PdfImageReport::Entry PdfImageReencoder::process(const PdfImageUse& use) const {
         // The new samples are plain, so an old sample mapping must not be applied to them.
         dict.removeKey("/Decode");
         dict.removeKey("/DecodeParms");
-        return {scale ? PdfImageAction::downsampled : PdfImageAction::recompressed, storedBytes,
-                newBytes};
+        return PdfImageReport::Entry{
+            scale ? PdfImageAction::downsampled : PdfImageAction::recompressed, storedBytes,
+            newBytes};
     } catch (const vips::VError&) {
         return kept;  // a picture libvips cannot read stays exactly as it was
     } catch (const std::runtime_error&) {

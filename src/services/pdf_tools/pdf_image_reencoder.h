@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include "models/pdf_image_policy.h"
@@ -12,7 +14,9 @@
 // drawn at, re-encodes it as JPEG where lossy re-encoding is allowed, and replaces the stream
 // only when that saves at least the policy's minimum fraction. Pictures it cannot decode
 // faithfully (masks, 1-bit and 16-bit samples, indexed and special colour spaces, JPEG 2000,
-// JBIG2, fax, remapped /Decode ranges) are kept as they are.
+// JBIG2, fax, remapped /Decode ranges) are kept as they are. A JPEG that keeps its pixels, at
+// every level, is repacked with Huffman tables of its own when that saves bytes; it still
+// counts as kept, since not one pixel changes.
 class PdfImageReencoder {
 public:
     // Decoded pictures larger than this are left alone rather than held in memory.
@@ -28,6 +32,10 @@ public:
     PdfImageReport::Entry process(const PdfImageUse& use) const;
 
 private:
+    // The downsampled or re-encoded picture, already in place; none when it keeps its pixels.
+    std::optional<PdfImageReport::Entry> _reencode(const PdfImageUse& use,
+                                                   const Buffer& stored) const;
+
     PdfImagePolicy policy_;
     CancelToken token_;
 };

@@ -16,6 +16,14 @@ bool isForm(QPDFObjectHandle object) {
     return object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Form");
 }
 
+// A pattern that paints a cell of content, which may draw pictures (shading patterns, type 2,
+// draw none).
+bool isTilingPattern(QPDFObjectHandle object) {
+    return object.isStream() && object.getDict().getKey("/PatternType").isInteger() &&
+           object.getDict().getKey("/PatternType").getIntValue() == 1;
+}
+
+// The /Matrix of a form XObject or a pattern; identity when absent.
 PdfAffine formMatrix(QPDFObjectHandle form) {
     QPDFObjectHandle matrix = form.getDict().getKey("/Matrix");
     if (matrix.isMatrix()) {
@@ -59,6 +67,8 @@ public:
             _concat();
         } else if (op == "Do") {
             _draw();
+        } else if (op == "scn" || op == "SCN") {
+            _choosePattern();
         }
         operands_.clear();
     }
@@ -99,6 +109,29 @@ private:
             }
             complete_ = complete_ && contents.complete;
         }
+    }
+
+    // A tiling pattern chosen as colour paints its cell's content wherever the page fills or
+    // strokes with it. The pattern's matrix maps its cell onto this stream's own space, not
+    // onto the current matrix, so the pictures it draws do not follow the current matrix.
+    void _choosePattern() {
+        if (operands_.empty() || !operands_.back().isName() || !resources_.isDictionary()) {
+            return;
+        }
+        QPDFObjectHandle patterns = resources_.getKey("/Pattern");
+        if (!patterns.isDictionary()) {
+            return;
+        }
+        QPDFObjectHandle pattern = patterns.getKey(operands_.back().getName());
+        if (!isTilingPattern(pattern)) {
+            return;
+        }
+        const PdfAffine placement = formMatrix(pattern);
+        const auto& contents = scanner_._formContents(pattern, resources_, depth_ + 1);
+        for (const auto& drawn : contents.images) {
+            sink_(drawn.image, drawn.matrix.then(placement));
+        }
+        complete_ = complete_ && contents.complete;
     }
 
     PdfImageUseScanner& scanner_;
@@ -166,17 +199,28 @@ void PdfImageUseScanner::_markAllImagesUnknown(QPDFObjectHandle resources, int d
     if (depth > maximumFormDepth || !resources.isDictionary()) {
         return;
     }
-    QPDFObjectHandle xobjects = resources.getKey("/XObject");
-    if (!xobjects.isDictionary()) {
-        return;
+    std::vector<QPDFObjectHandle> cells;  // forms and tiling patterns, which draw in turn
+    if (QPDFObjectHandle xobjects = resources.getKey("/XObject"); xobjects.isDictionary()) {
+        for (auto& [key, xobject] : xobjects.ditems()) {
+            if (isImage(xobject)) {
+                _markUnknown(xobject);
+            } else if (isForm(xobject)) {
+                cells.push_back(xobject);
+            }
+        }
     }
-    for (auto& [key, xobject] : xobjects.ditems()) {
-        if (isImage(xobject)) {
-            _markUnknown(xobject);
-        } else if (isForm(xobject) && !formsInProgress_.count(xobject.getObjGen())) {
-            formsInProgress_.insert(xobject.getObjGen());
-            _markAllImagesUnknown(xobject.getDict().getKey("/Resources"), depth + 1);
-            formsInProgress_.erase(xobject.getObjGen());
+    if (QPDFObjectHandle patterns = resources.getKey("/Pattern"); patterns.isDictionary()) {
+        for (auto& [key, pattern] : patterns.ditems()) {
+            if (isTilingPattern(pattern)) {
+                cells.push_back(pattern);
+            }
+        }
+    }
+    for (QPDFObjectHandle& cell : cells) {
+        if (!formsInProgress_.count(cell.getObjGen())) {
+            formsInProgress_.insert(cell.getObjGen());
+            _markAllImagesUnknown(cell.getDict().getKey("/Resources"), depth + 1);
+            formsInProgress_.erase(cell.getObjGen());
         }
     }
 }

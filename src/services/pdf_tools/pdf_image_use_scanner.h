@@ -14,7 +14,8 @@
 
 // Finds every picture the pages of a document draw and the largest size it is drawn at, by
 // following the current transformation matrix through q, Q, cm and Do of each page's content,
-// into form XObjects. Pictures are listed in the order the pages first draw them.
+// into form XObjects and the cells of tiling patterns. Pictures are listed in the order the
+// pages first draw them.
 class PdfImageUseScanner {
 public:
     // Nested forms deeper than this are not followed (a damaged or hostile file can nest
@@ -42,7 +43,7 @@ private:
 
     void _recordUse(QPDFObjectHandle image, const PdfAffine& matrix);
     void _markUnknown(QPDFObjectHandle image);
-    // Pictures drawn by a form, worked out once per form however often it is drawn.
+    // Pictures drawn by a form or a pattern cell, worked out once however often it is drawn.
     const FormContents& _formContents(QPDFObjectHandle form, const QPDFObjectHandle& inherited,
                                       int depth);
     void _markAllImagesUnknown(QPDFObjectHandle resources, int depth);

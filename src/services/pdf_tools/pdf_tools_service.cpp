@@ -22,6 +22,7 @@
 #include "services/pdf_tools/pdf_link_mender.h"
 #include "services/pdf_tools/pdf_outline_merger.h"
 #include "services/pdf_tools/pdf_page_copies.h"
+#include "services/pdf_tools/pdf_stream_deduplicator.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -62,6 +63,42 @@ bool pagesShareResources(QPDF& document) {
         }
     }
     return false;
+}
+
+// Notes whether a content stream holds an inline picture of at least `minimumBytes`.
+class InlineImageFinder : public QPDFObjectHandle::ParserCallbacks {
+public:
+    explicit InlineImageFinder(size_t minimumBytes) : minimumBytes_(minimumBytes) {}
+
+    bool found() const { return found_; }
+
+    void handleObject(QPDFObjectHandle object) override {
+        found_ = found_ ||
+                 (object.isInlineImage() && object.getInlineImageValue().size() >= minimumBytes_);
+    }
+    void handleEOF() override {}
+
+private:
+    size_t minimumBytes_;
+    bool found_ = false;
+};
+
+// Whether the page, or a form it draws, holds an inline picture of at least `minimumBytes`.
+// Content that cannot be read counts as holding none: it is left as it is.
+bool drawsInlineImages(QPDFPageObjectHelper& page, size_t minimumBytes) {
+    InlineImageFinder finder(minimumBytes);
+    try {
+        page.parseContents(&finder);
+        page.forEachFormXObject(
+            true, [&finder](QPDFObjectHandle& form, QPDFObjectHandle&, const std::string&) {
+                if (!finder.found()) {
+                    QPDFPageObjectHelper(form).parseContents(&finder);
+                }
+            });
+    } catch (const std::exception&) {
+        return false;
+    }
+    return finder.found();
 }
 
 // Appends `pages` of `source` to `target`, checking the token between pages, with their form
@@ -344,8 +381,10 @@ PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString&
         &token, {inputPath}, [&written] { _deleteAll({written}); },
         [&] {
             std::unique_ptr<QPDF> document = _openInput(inputPath, repairs);
+            const PdfImagePolicy policy = PdfImagePolicy::forLevel(level);
+            _tidy(*document, policy, token);
             const std::vector<PdfImageUse> uses = PdfImageUseScanner(token).scan(*document);
-            const PdfImageReencoder reencoder(PdfImagePolicy::forLevel(level), token);
+            const PdfImageReencoder reencoder(policy, token);
             for (const PdfImageUse& use : uses) {
                 throwIfCancelled(token);
                 imageReport.images.append(reencoder.process(use));
@@ -359,6 +398,27 @@ PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString&
         });
     report(onProgress, 1.0);
     return {{written}, _sizeOf(written), QStringList{_compressionNote(imageReport)} + repairs};
+}
+
+void PdfToolsService::_tidy(QPDF& document, const PdfImagePolicy& policy,
+                            const CancelToken& token) {
+    QPDFPageDocumentHelper pages(document);
+    if (policy.lossyAllowed) {
+        // Pictures written into the page's content are moved out into objects of their own,
+        // so the level's policy can reach them like any other picture. Small ones stay: a few
+        // kilobytes is where the PDF format itself advises writing pictures inline.
+        for (QPDFPageObjectHelper& page : pages.getAllPages()) {
+            throwIfCancelled(token);
+            // Moving rewrites the page's content, so pages without such pictures keep theirs.
+            if (drawsInlineImages(page, inlineImageBytesWorthMoving)) {
+                page.externalizeInlineImages(inlineImageBytesWorthMoving);
+            }
+        }
+    }
+    // Fonts and pictures a page lists but never draws; the writer leaves out whatever is then
+    // no longer referred to.
+    pages.removeUnreferencedResources();
+    PdfStreamDeduplicator(token).deduplicate(document);
 }
 
 std::optional<int> PdfToolsService::pageCount(const QString& path) const {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "models/pdf_compression_level.h"
+#include "models/pdf_image_policy.h"
 #include "models/pdf_image_report.h"
 #include "models/pdf_split_group.h"
 #include "models/pdf_split_spec.h"
@@ -31,6 +32,9 @@ class ConversionException;
 // one is used and reported in the result. The service holds no state.
 class PdfToolsService {
 public:
+    // Inline pictures of at least this many bytes are moved out of the content to be compressed.
+    static constexpr size_t inlineImageBytesWorthMoving = 4096;
+
     // A fraction 0..1, or none while the service cannot tell.
     using ProgressCallback = std::function<void(std::optional<double>)>;
     // The output path of one group of a split, given the group and its 0-based position.
@@ -103,6 +107,11 @@ private:
     static void _ensureParent(const QString& path);
     static qint64 _sizeOf(const QString& path);
     static void _deleteAll(const QStringList& paths);
+    // Before the pictures are looked at: inline pictures moved out where the level may
+    // re-encode them, resources nothing draws removed, fonts and pictures stored twice stored
+    // once.
+    static void _tidy(QPDF& document, const PdfImagePolicy& policy, const CancelToken& token);
+
     // An engine fault met while processing `inputs`: qpdf's words go to the diagnostic log, the
     // user reads which file is damaged when that can be told.
     static ConversionException _describe(const QPDFExc& error, const QStringList& inputs);

@@ -6,6 +6,7 @@
 #include "services/conversion/staged_output.h"
 #include "services/conversion/temporary_file.h"
 #include "services/media_engine/ffmpeg_service.h"
+#include "services/media_engine/output_span.h"
 #include "services/video/video_arguments.h"
 #include "services/video/video_bitrate.h"
 #include "services/video/video_size_target.h"
@@ -76,7 +77,12 @@ ConversionResult VideoConverter::convert(const ConversionRequest& request) {
         }
         return _convertGif(request, gifOptions, trimArguments, clip);
     }
-    return _convertStreamed(request, options, trimArguments, clip);
+    // What the output should hold: the clip, or with only a start, the rest of the source.
+    std::optional<Duration> span = clip;
+    if (trim && !trim->length && source) {
+        span = *source - trim->start;
+    }
+    return _convertStreamed(request, options, trimArguments, clip, span);
 }
 
 ConversionResult VideoConverter::_extractAudio(const ConversionRequest& request,
@@ -167,7 +173,8 @@ ConversionResult VideoConverter::_convertGif(const ConversionRequest& request,
 ConversionResult VideoConverter::_convertStreamed(const ConversionRequest& request,
                                                   const VideoOptions& options,
                                                   const QStringList& trim,
-                                                  std::optional<Duration> clip) {
+                                                  std::optional<Duration> clip,
+                                                  std::optional<Duration> span) {
     const FormatSpec& spec = request.outputSpec();
     const QString& outputId = request.outputFormatId;
 
@@ -204,6 +211,7 @@ ConversionResult VideoConverter::_convertStreamed(const ConversionRequest& reque
                 QStringLiteral("Could not create a %1 file from this video.").arg(spec.label)),
             damagedInputHint);
     }
+    OutputSpan::checkComplete(ffmpeg_, output.tempPath(), span);
     return FinishedOutput::commit(output, request, warnings);
 }
 

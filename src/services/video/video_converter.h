@@ -36,7 +36,8 @@ private:
     ConversionResult _convertGif(const ConversionRequest& request, const VideoOptions& options,
                                  const QStringList& trim, std::optional<Duration> clip);
     ConversionResult _convertStreamed(const ConversionRequest& request, const VideoOptions& options,
-                                      const QStringList& trim, std::optional<Duration> clip);
+                                      const QStringList& trim, std::optional<Duration> clip,
+                                      std::optional<Duration> span);
 
     FfmpegService& ffmpeg_;
 };

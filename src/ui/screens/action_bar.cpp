@@ -1,11 +1,12 @@
 #include "ui/screens/action_bar.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/elided_label.h"
 #include "ui/widgets/ui_helpers.h"
 
 ActionBar::ActionBar(QWidget* parent) : QWidget(parent) {
@@ -16,7 +17,7 @@ ActionBar::ActionBar(QWidget* parent) : QWidget(parent) {
     row->setSpacing(16);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    summary_ = Ui::named(new ElidedLabel(this), QStringLiteral("actionSummary"));
+    summary_ = Ui::named(new ElidedLabel(QString(), this), QStringLiteral("actionSummary"));
     AppTheme::setTextStyle(summary_, TextStyle::bodySmall, true);
     headline_ = Ui::named(Ui::label(QString(), TextStyle::titleMedium, false, this),
                           QStringLiteral("actionHeadline"));

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
 
 #include "ui/widgets/elided_label.h"
 
+class QLabel;
 class QPushButton;
 
 // The bar across the bottom of the home screen: what will be converted, and the button that

@@ -4,9 +4,11 @@
 
 #include "state/service_registry.h"
 #include "ui/screens/conversion_screen.h"
+#include "ui/screens/history/history_screen.h"
 #include "ui/screens/home_screen.h"
 #include "ui/screens/image_editor/image_editor_screen.h"
 #include "ui/screens/preview/preview_screen.h"
+#include "ui/screens/settings/settings_screen.h"
 #include "ui/screens/startup_screen.h"
 
 FerrowickApp::FerrowickApp(ServiceRegistry& registry, QObject* parent)
@@ -56,6 +58,8 @@ void FerrowickApp::_showHome() {
             {primary->path, *options, int(draft.files.size())}, registry_.probes(), *window_,
             [this](const ImageOptions& edited) { registry_.draft().setOptions(edited); });
     };
+    routes.history = [this]() -> QWidget* { return new HistoryScreen(registry_, *window_); };
+    routes.settings = [this]() -> QWidget* { return new SettingsScreen(registry_, *window_); };
     home_ = new HomeScreen(registry_, *window_, thumbnails_, routes);
     connect(home_, &HomeScreen::firstFramePainted, this, [this] {
         Q_EMIT homeShown();

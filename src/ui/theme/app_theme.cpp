@@ -78,7 +78,10 @@ const ColorScheme& AppTheme::current() {
 }
 
 QColor AppTheme::color(ColorRole role) {
-    const ColorScheme& s = current();
+    return color(role, current());
+}
+
+QColor AppTheme::color(ColorRole role, const ColorScheme& s) {
     switch (role) {
         case ColorRole::primary:
             return s.primary;
@@ -104,6 +107,8 @@ QColor AppTheme::color(ColorRole role) {
             return s.error;
         case ColorRole::onError:
             return s.onError;
+        case ColorRole::errorContainer:
+            return s.errorContainer;
         case ColorRole::onErrorContainer:
             return s.onErrorContainer;
         case ColorRole::surface:
@@ -118,6 +123,22 @@ QColor AppTheme::color(ColorRole role) {
             return s.onInverseSurface;
     }
     return s.onSurface;
+}
+
+KindRoles KindRoles::of(MediaKind kind) {
+    switch (kind) {
+        case MediaKind::image:
+            return {ColorRole::primary, ColorRole::primaryContainer, ColorRole::onPrimaryContainer};
+        case MediaKind::document:
+            return {ColorRole::tertiary, ColorRole::tertiaryContainer,
+                    ColorRole::onTertiaryContainer};
+        case MediaKind::audio:
+            return {ColorRole::secondary, ColorRole::secondaryContainer,
+                    ColorRole::onSecondaryContainer};
+        case MediaKind::video:
+            return {ColorRole::error, ColorRole::errorContainer, ColorRole::onErrorContainer};
+    }
+    return {ColorRole::primary, ColorRole::primaryContainer, ColorRole::onPrimaryContainer};
 }
 
 QFont AppTheme::font(TextStyle style) {

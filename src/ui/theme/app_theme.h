@@ -24,12 +24,23 @@ enum class ColorRole {
     onTertiaryContainer,
     error,
     onError,
+    errorContainer,
     onErrorContainer,
     surface,
     onSurface,
     onSurfaceVariant,
     outline,
     onInverseSurface,
+};
+
+// The roles by which a kind of file is recognised everywhere: its accent, the container of its
+// icon tiles and the ink on that container.
+struct KindRoles {
+    ColorRole accent;
+    ColorRole container;
+    ColorRole onContainer;
+
+    static KindRoles of(MediaKind kind);
 };
 
 // The text styles of the type scale, named as Material 3 names them.
@@ -55,6 +66,7 @@ public:
     // The scheme applied last; the light one before anything was applied.
     static const ColorScheme& current();
     static QColor color(ColorRole role);
+    static QColor color(ColorRole role, const ColorScheme& scheme);
 
     // Makes the light or dark scheme the application's: palette, style sheet and font.
     static void apply(bool dark);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/theme/app_theme.h"
 #include "ui/theme/tonal_palette.h"
 
 namespace {
@@ -72,17 +73,9 @@ ColorScheme ColorScheme::fromSeed(QRgb seed, bool dark) {
 }
 
 KindColors KindColors::of(MediaKind kind, const ColorScheme& scheme) {
-    switch (kind) {
-        case MediaKind::image:
-            return {scheme.primary, scheme.primaryContainer, scheme.onPrimaryContainer};
-        case MediaKind::document:
-            return {scheme.tertiary, scheme.tertiaryContainer, scheme.onTertiaryContainer};
-        case MediaKind::audio:
-            return {scheme.secondary, scheme.secondaryContainer, scheme.onSecondaryContainer};
-        case MediaKind::video:
-            return {scheme.error, scheme.errorContainer, scheme.onErrorContainer};
-    }
-    return {scheme.primary, scheme.primaryContainer, scheme.onPrimaryContainer};
+    const KindRoles roles = KindRoles::of(kind);
+    return {AppTheme::color(roles.accent, scheme), AppTheme::color(roles.container, scheme),
+            AppTheme::color(roles.onContainer, scheme)};
 }
 
 QColor withAlpha(QColor color, double alpha) {

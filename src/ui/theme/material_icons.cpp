@@ -68,3 +68,17 @@ QFont MaterialIcons::font(int pixelSize) {
 QIcon MaterialIcons::icon(char16_t glyph, ColorRole role) {
     return QIcon(new GlyphIconEngine(glyph, role));
 }
+
+char16_t MaterialIcons::forKind(MediaKind kind) {
+    switch (kind) {
+        case MediaKind::image:
+            return image;
+        case MediaKind::document:
+            return description;
+        case MediaKind::audio:
+            return musicNote;
+        case MediaKind::video:
+            return movie;
+    }
+    return insertDriveFile;
+}

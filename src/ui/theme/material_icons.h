@@ -60,6 +60,23 @@ inline constexpr char16_t pictureAsPdf = 0xe415;
 inline constexpr char16_t article = 0xef42;
 inline constexpr char16_t playCircle = 0xe039;
 inline constexpr char16_t errorOutline = 0xe001;
+inline constexpr char16_t brightnessAuto = 0xe1ab;
+inline constexpr char16_t lightMode = 0xe518;
+inline constexpr char16_t darkMode = 0xe51c;
+inline constexpr char16_t bookmark = 0xe866;
+inline constexpr char16_t cloudOff = 0xe2c1;
+inline constexpr char16_t folder = 0xe2c7;
+inline constexpr char16_t cleaningServices = 0xf0ff;
+inline constexpr char16_t shield = 0xe9e0;
+inline constexpr char16_t supportAgent = 0xf0e2;
+inline constexpr char16_t restartAlt = 0xf053;
+inline constexpr char16_t deleteIcon = 0xe872;  // "delete"
+inline constexpr char16_t deleteSweep = 0xe16c;
+inline constexpr char16_t moreVert = 0xe5d4;
+inline constexpr char16_t filterAltOff = 0xeb32;
+
+// The icon of a kind of file: a picture, a page, a music note, a film.
+char16_t forKind(MediaKind kind);
 
 // The icon font at a pixel size.
 QFont font(int pixelSize);

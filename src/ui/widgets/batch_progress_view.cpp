@@ -74,7 +74,7 @@ BatchProgressView::BatchProgressView(QWidget* parent) : QWidget(parent) {
     bottom->setSpacing(8);
     bottom->addWidget(
         new GlyphIcon(MaterialIcons::insertDriveFile, 16, ColorRole::onSurfaceVariant, this));
-    file_ = Ui::named(new ElidedLabel(this), QStringLiteral("currentFile"));
+    file_ = Ui::named(new ElidedLabel(QString(), this), QStringLiteral("currentFile"));
     AppTheme::setTextStyle(file_, TextStyle::bodyMedium, true);
     bottom->addWidget(file_, 1);
     speed_ = Ui::named(Ui::label(QString(), TextStyle::labelLarge, true, this),

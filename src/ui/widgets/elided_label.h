@@ -2,20 +2,23 @@
 
 #include <QLabel>
 
-// A label that cuts its one line with an ellipsis instead of growing the window.
+// A one-line label that cuts its text with an ellipsis when it is narrower than the text;
+// text() keeps the whole text.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
+    explicit ElidedLabel(const QString& text = QString(), QWidget* parent = nullptr,
+                         Qt::TextElideMode mode = Qt::ElideRight);
 
-    // Where the line is cut: at the end by default, in the middle for file names.
-    void setElideMode(Qt::TextElideMode mode);
+    QSize minimumSizeHint() const override;
+
+    // The text as it is painted at the current width.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Qt::TextElideMode mode_ = Qt::ElideRight;
+    Qt::TextElideMode mode_;
 };

@@ -16,20 +16,6 @@ constexpr int padding = 12;
 constexpr int tileSide = 48;
 constexpr int tileRadius = 10;
 
-char16_t kindGlyph(MediaKind kind) {
-    switch (kind) {
-        case MediaKind::image:
-            return MaterialIcons::image;
-        case MediaKind::document:
-            return MaterialIcons::description;
-        case MediaKind::audio:
-            return MaterialIcons::musicNote;
-        case MediaKind::video:
-            return MaterialIcons::movie;
-    }
-    return MaterialIcons::insertDriveFile;
-}
-
 }  // namespace
 
 namespace FileCardPainter {
@@ -68,7 +54,8 @@ void paint(QPainter& painter, const QRect& rect, const FileInfo& file,
         painter.fillPath(rounded, kind.container);
         painter.setPen(kind.color);
         painter.setFont(MaterialIcons::font(22));
-        painter.drawText(tile, Qt::AlignCenter, MaterialIcons::text(kindGlyph(file.kind)));
+        painter.drawText(tile, Qt::AlignCenter,
+                         MaterialIcons::text(MaterialIcons::forKind(file.kind)));
     }
 
     const int textLeft = tile.right() + 14;

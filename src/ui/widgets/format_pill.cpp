@@ -37,10 +37,19 @@ void FormatPill::setText(const QString& text) {
 
 void FormatPill::setColor(std::optional<QColor> color) {
     color_ = color;
+    role_.reset();
+    update();
+}
+
+void FormatPill::setColorRole(ColorRole role) {
+    role_ = role;
     update();
 }
 
 QColor FormatPill::_color() const {
+    if (role_) {
+        return AppTheme::color(*role_);
+    }
     return color_.value_or(AppTheme::current().onSurfaceVariant);
 }
 

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "ui/theme/app_theme.h"
+
 // A small rounded badge: bold, slightly spaced text with an optional icon before it, in a
 // colour on a 12 % tint of that colour.
 class FormatPill : public QWidget {
@@ -15,6 +17,8 @@ public:
 
     void setText(const QString& text);
     void setColor(std::optional<QColor> color);
+    // A colour looked up in the theme at paint time, so the pill follows a change of theme.
+    void setColorRole(ColorRole role);
     QString text() const { return text_; }
 
     QSize sizeHint() const override;
@@ -33,6 +37,7 @@ private:
 
     QString text_;
     std::optional<QColor> color_;
+    std::optional<ColorRole> role_;
     char16_t glyph_;
     bool small_;
 };

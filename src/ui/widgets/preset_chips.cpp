@@ -1,9 +1,7 @@
 #include "ui/widgets/preset_chips.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -16,6 +14,7 @@
 #include "ui/widgets/form_controls.h"
 #include "ui/widgets/format_pill.h"
 #include "ui/widgets/glyph_icon.h"
+#include "ui/widgets/preset_name_prompt.h"
 #include "ui/widgets/section_header.h"
 #include "ui/widgets/ui_helpers.h"
 
@@ -162,43 +161,6 @@ void PresetChips::openSheet() {
 
 void promptForPresetName(QWidget* parent, const QString& suggestion,
                          std::function<void(std::optional<QString>)> done) {
-    auto* dialog = new QDialog(parent);
-    dialog->setObjectName(QStringLiteral("presetNamePrompt"));
-    dialog->setWindowTitle(QObject::tr("Save as preset"));
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setMinimumWidth(420);
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(14);
-    column->addWidget(
-        Ui::label(QObject::tr("Save as preset"), TextStyle::headlineSmall, false, dialog));
-    column->addWidget(fieldLabel(QObject::tr("Preset name"), dialog));
-    auto* field = Ui::named(new QLineEdit(suggestion, dialog), QStringLiteral("presetName"));
-    field->setAccessibleName(QObject::tr("Preset name"));
-    field->selectAll();
-    column->addWidget(field);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton* cancel =
-        Ui::named(Ui::button(QObject::tr("Cancel"), Ui::ButtonVariant::text, 0, dialog),
-                  QStringLiteral("promptCancel"));
-    QPushButton* save =
-        Ui::named(Ui::button(QObject::tr("Save"), Ui::ButtonVariant::filled, 0, dialog),
-                  QStringLiteral("promptSave"));
-    save->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(save);
-    column->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(save, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(field, &QLineEdit::returnPressed, dialog, &QDialog::accept);
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [dialog, field, done = std::move(done)](int result) {
-            Q_UNUSED(dialog);
-            done(result == QDialog::Accepted ? std::optional<QString>(field->text().trimmed())
-                                             : std::nullopt);
-        });
-    dialog->open();
-    field->setFocus();
+    PresetNamePrompt::ask(parent, QObject::tr("Save as preset"), suggestion, QObject::tr("Save"),
+                          std::move(done));
 }

@@ -34,6 +34,7 @@ void SnackBarHost::showMessage(const QString& message) {
     QWidget::show();
     raise();
     hideTimer_.start(displayMs);
+    Q_EMIT messageShown(message);
 }
 
 QString SnackBarHost::currentMessage() const {

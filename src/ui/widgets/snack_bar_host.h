@@ -24,6 +24,9 @@ public:
 
     static constexpr int displayMs = 4000;
 
+Q_SIGNALS:
+    void messageShown(const QString& message);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -69,6 +69,32 @@ TEST(ShareService, ShareAttachesTheFilesThatStillExist) {
     EXPECT_EQ(broken.shareFiles({a}), ShareOutcome::unavailable);
 }
 
+TEST(ShareService, ComposeTriesTheMailToolThenTheOpener) {
+    TempFolder folder;
+    const QUrl mailto("mailto:support@ferrowick.app?subject=Ferrowick%20support");
+    const QString address = "mailto:support@ferrowick.app?subject=Ferrowick%20support\n";
+    struct Case {
+        int mailCode;
+        int openCode;
+        bool opened;
+        bool openerAsked;
+    };
+    const Case cases[] = {{0, 0, true, false}, {1, 0, true, true}, {1, 4, false, true}};
+    for (const Case& row : cases) {
+        const QString mail = fakeTool(
+            folder, QStringLiteral("mail-%1-%2").arg(row.mailCode).arg(row.openCode), row.mailCode);
+        const QString open = fakeTool(
+            folder, QStringLiteral("open-%1-%2").arg(row.mailCode).arg(row.openCode), row.openCode);
+        ShareService share(std::make_shared<XdgDesktopLauncher>(open, mail));
+        EXPECT_EQ(share.composeMail(mailto), row.opened) << row.mailCode << row.openCode;
+        EXPECT_EQ(argumentsOf(mail), address);
+        EXPECT_EQ(argumentsOf(open), row.openerAsked ? address : QString());
+    }
+    ShareService withoutTools(std::make_shared<XdgDesktopLauncher>(
+        folder.filePath("no-opener"), folder.filePath("no-mail-tool")));
+    EXPECT_FALSE(withoutTools.composeMail(mailto));
+}
+
 TEST(ShareService, OutcomeMessages) {
     EXPECT_EQ(ShareService::messageFor(OpenOutcome::missing), "That file is no longer on disk.");
     EXPECT_EQ(ShareService::messageFor(OpenOutcome::noApp),

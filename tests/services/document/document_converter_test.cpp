@@ -24,6 +24,7 @@
 #include "support/document_test_support.h"
 #include "support/event_wait.h"
 #include "support/legacy_doc_fixture.h"
+#include "support/pdf_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
@@ -423,21 +424,19 @@ QByteArray pictureOnlyPdf() {
     return writer.toBytes();
 }
 
-const char* const reconstructedWarning =
-    "Text was reconstructed from the PDF content streams, so some characters or line breaks may "
-    "differ from the original.";
-
 TEST_F(DocumentConversion, PdfToTextAndMarkdown) {
     const QString path = input("paper.pdf", textPdf({{"First paragraph"}, {"Second paragraph"}}));
     const ConversionResult txt = converter_.convert(request(path, "txt"));
     EXPECT_EQ(QString::fromUtf8(readFile(txt.primaryPath())), "First paragraph\nSecond paragraph");
-    EXPECT_EQ(txt.warnings, QStringList{reconstructedWarning});
+    EXPECT_TRUE(txt.warnings.isEmpty());
 
-    // A content stream whose string holds a blank line: Markdown keeps the paragraphs apart.
-    const QString spaced = input("spaced.pdf", onePagePdf("BT (One) Tj (\\n\\nTwo\\nthree) Tj ET"));
-    const ConversionResult md = converter_.convert(request(spaced, "md"));
-    EXPECT_EQ(QString::fromUtf8(readFile(md.primaryPath())), "One\n\nTwo\nthree");
-    EXPECT_EQ(md.warnings, QStringList{reconstructedWarning});
+    // Pages are set apart by a blank line, so Markdown keeps them as paragraphs of their own.
+    const QString pages = input("pages.pdf", {});
+    QFile::remove(pages);
+    PdfFixtures::writeTextPdf(pages, {"One", "Two three"});
+    const ConversionResult md = converter_.convert(request(pages, "md"));
+    EXPECT_EQ(QString::fromUtf8(readFile(md.primaryPath())), "One\n\nTwo three");
+    EXPECT_TRUE(md.warnings.isEmpty());
 }
 
 TEST_F(DocumentConversion, ScannedPdfHasNoTextToExtract) {

@@ -196,6 +196,80 @@ TEST_F(ImageConverterTest, DamagedPicturesStopAtTheBuiltinDecoder) {
     EXPECT_TRUE(outputFiles().isEmpty());
 }
 
+// The number of frames libvips finds in a picture file, and the display time of each.
+struct Frames {
+    int count = 0;
+    std::vector<int> delays;  // milliseconds
+};
+
+Frames framesOf(const QString& path) {
+    try {
+        const vips::VImage image = vips::VImage::new_from_file(
+            QFile::encodeName(path).constData(), vips::VImage::option()->set("n", -1));
+        Frames frames;
+        frames.count = image.get_typeof("n-pages") != 0 ? image.get_int("n-pages") : 1;
+        if (image.get_typeof("delay") != 0) {
+            frames.delays = image.get_array_int("delay");
+        }
+        return frames;
+    } catch (const vips::VError& error) {
+        ADD_FAILURE() << error.what();
+        vips_error_clear();
+        return {};
+    }
+}
+
+TEST_F(ImageConverterTest, AnimationsKeepEveryFrameWhereTheOutputCanHoldThem) {
+    // 30 frames at 10 per second, made the way screen recorders and converters make GIFs. The
+    // test pattern's counter makes every frame differ (an encoder may merge identical ones).
+    const QString gif = inputs.filePath("loop.gif");
+    ASSERT_TRUE(MediaClips::runFfmpeg(
+        {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-frames:v", "30", gif}));
+    ASSERT_EQ(framesOf(gif).count, 30);
+    const std::vector<int> everyTenth(30, 100);
+
+    for (const char* output : {"gif", "webp"}) {
+        SCOPED_TRACE(output);
+        const ConversionResult result = convert(request(gif, output));
+        const Frames frames = framesOf(result.primaryPath());
+        EXPECT_EQ(frames.count, 30);
+        EXPECT_EQ(frames.delays, everyTenth);
+        EXPECT_TRUE(result.warnings.isEmpty());
+        EXPECT_EQ(sizeOf(result.primaryPath()), QSize(64, 48));
+    }
+
+    // The animated WebP just written, back to GIF.
+    const QString webp = QDir(outputs.path()).filePath("loop.webp");
+    const ConversionResult back = convert(request(webp, "gif"));
+    EXPECT_EQ(framesOf(back.primaryPath()).count, 30);
+
+    // A still format, or an edit, keeps the first frame and says so.
+    const QString firstOnly = QStringLiteral("Only the first frame of the animation was kept.");
+    const ConversionResult still = convert(request(gif, "png"));
+    EXPECT_EQ(framesOf(still.primaryPath()).count, 1);
+    EXPECT_EQ(still.warnings, QStringList{firstOnly});
+    const ConversionResult rotated =
+        convert(request(gif, "gif", ImageOptions{}.copyWith({.rotationDegrees = 90})));
+    EXPECT_EQ(framesOf(rotated.primaryPath()).count, 1);
+    EXPECT_EQ(sizeOf(rotated.primaryPath()), QSize(48, 64));
+    EXPECT_EQ(rotated.warnings, QStringList{firstOnly});
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, TooLargeForWebpSaysWhy) {
+    const QString wide = saveWithVips(solid(17000, 8, white), inputs.filePath("banner.png"));
+    EXPECT_EQ(failure<UnsupportedFormatException>(request(wide, "webp")),
+              std::pair(QString("WebP pictures can be at most 16383 pixels on a side. Choose a "
+                                "smaller size."),
+                        QString()));
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+    // Made smaller, it fits.
+    const ImageOptions half =
+        ImageOptions{}.copyWith({.resizeMode = ResizeMode::percent, .percent = 50});
+    EXPECT_EQ(sizeOf(convert(request(wide, "webp", half)).primaryPath()), QSize(8500, 4));
+    EXPECT_TRUE(outputFiles().size() == 1);
+}
+
 TEST_F(ImageConverterTest, FallsBackToTheMediaEngineForFilesOnlyItReads) {
     // A PPM picture under a HEIC name, with "%d" in it, which the engine's image reader would
     // otherwise take for a numbered sequence.

@@ -70,11 +70,33 @@ public:
         return stream;
     }
 
-    void addPage(const std::string& content, QPDFObjectHandle xobjects) {
+    // A tiling pattern whose cell draws `content` with the pictures of `xobjects`.
+    QPDFObjectHandle pattern(const std::string& content, const std::string& matrix,
+                             QPDFObjectHandle xobjects) {
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf_, content);
+        QPDFObjectHandle dict = stream.getDict();
+        for (auto& [key, value] :
+             QPDFObjectHandle::parse("<< /Type /Pattern /PatternType 1 /PaintType 1 "
+                                     "/TilingType 1 /BBox [0 0 100 100] /XStep 100 /YStep 100 >>")
+                 .ditems()) {
+            dict.replaceKey(key, value);
+        }
+        dict.replaceKey("/Matrix", QPDFObjectHandle::parse(matrix));
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        dict.replaceKey("/Resources", resources);
+        return stream;
+    }
+
+    void addPage(const std::string& content, QPDFObjectHandle xobjects,
+                 QPDFObjectHandle patterns = QPDFObjectHandle::newNull()) {
         QPDFObjectHandle page =
             QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/XObject", xobjects);
+        if (patterns.isDictionary()) {
+            resources.replaceKey("/Pattern", patterns);
+        }
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf_, content));
         QPDFPageDocumentHelper(pdf_).addPage(QPDFPageObjectHelper(pdf_.makeIndirectObject(page)),
@@ -102,6 +124,8 @@ struct ScanCase {
     std::string formMatrix;
     double width;
     double height;
+    std::string patternContent = "";  // the cell of /P0 when not empty, in the page or form
+    std::string patternMatrix = "";
 };
 
 class PdfImageUseScannerTest : public ::testing::TestWithParam<ScanCase> {};
@@ -111,11 +135,20 @@ TEST_P(PdfImageUseScannerTest, FindsTheLargestSizeAPictureIsDrawnAt) {
     TestDocument document;
     QPDFObjectHandle picture = document.image(40, 40, "/DeviceGray", std::string(1600, '\x80'));
     QPDFObjectHandle pageXObjects = xobjects({{"/Im0", picture}});
-    if (!example.formContent.empty()) {
-        pageXObjects.replaceKey("/Fm0", document.form(example.formContent, example.formMatrix,
-                                                      xobjects({{"/Im0", picture}})));
+    QPDFObjectHandle patterns = QPDFObjectHandle::newNull();
+    if (!example.patternContent.empty()) {
+        patterns = xobjects({{"/P0", document.pattern(example.patternContent, example.patternMatrix,
+                                                      xobjects({{"/Im0", picture}}))}});
     }
-    document.addPage(example.pageContent, pageXObjects);
+    if (!example.formContent.empty()) {
+        QPDFObjectHandle form =
+            document.form(example.formContent, example.formMatrix, xobjects({{"/Im0", picture}}));
+        if (patterns.isDictionary()) {
+            form.getDict().getKey("/Resources").replaceKey("/Pattern", patterns);
+        }
+        pageXObjects.replaceKey("/Fm0", form);
+    }
+    document.addPage(example.pageContent, pageXObjects, patterns);
 
     const std::vector<PdfImageUse> uses = PdfImageUseScanner(CancelToken()).scan(document.pdf());
     ASSERT_EQ(uses.size(), 1u);
@@ -141,7 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "q 30 0 0 40 0 0 cm /Im0 Do Q", "[0.5 0 0 0.5 0 0]", 30, 40},
         ScanCase{"FormDrawnTwiceCountsTheLargerPlacement",
                  "q 1 0 0 1 0 0 cm /Fm0 Do Q q 3 0 0 3 0 0 cm /Fm0 Do Q",
-                 "q 10 0 0 20 0 0 cm /Im0 Do Q", "[1 0 0 1 0 0]", 30, 60}),
+                 "q 10 0 0 20 0 0 cm /Im0 Do Q", "[1 0 0 1 0 0]", 30, 60},
+        // A pattern's cell is placed by its own matrix, whatever the current matrix is.
+        ScanCase{"InsideATilingPattern", "q 5 0 0 5 0 0 cm /Pattern cs /P0 scn 0 0 9 9 re f Q", "",
+                 "", 60, 80, "q 30 0 0 40 0 0 cm /Im0 Do Q", "[2 0 0 2 0 0]"},
+        ScanCase{"InsideAPatternAFormFillsWith", "q 2 0 0 2 0 0 cm /Fm0 Do Q",
+                 "/Pattern CS /P0 SCN 0 0 m 9 9 l S", "[1 0 0 1 0 0]", 60, 60,
+                 "q 10 0 0 10 0 0 cm /Im0 Do Q", "[3 0 0 3 0 0]"}),
     [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
 TEST(PdfImageUseScanner, ListsPicturesInTheOrderPagesFirstDrawThem) {
@@ -232,7 +271,8 @@ TEST_P(PdfImageReencoderTest, AppliesTheLevelsPolicy) {
     const ReencodeCase& example = GetParam();
     TestDocument document;
     QPDFObjectHandle picture = makePicture(document, example.picture);
-    const qint64 storedBefore = static_cast<qint64>(picture.getRawStreamData()->getSize());
+    const std::shared_ptr<Buffer> original = picture.getRawStreamData();
+    const qint64 storedBefore = static_cast<qint64>(original->getSize());
     // Drawn at 2 × 1.5 inches: the 600 × 450 pictures are at 300 ppi, the tiny one far below.
     const PdfImageUse use{picture, 144, 108, example.sizeUnknown};
 
@@ -247,7 +287,20 @@ TEST_P(PdfImageReencoderTest, AppliesTheLevelsPolicy) {
     EXPECT_EQ(dict.getKey("/Width").getIntValue(), example.width);
     EXPECT_EQ(dict.getKey("/ColorSpace").unparse(), example.colourSpace);
     if (example.action == PdfImageAction::kept) {
-        EXPECT_EQ(storedAfter, storedBefore);
+        if (example.picture != Picture::jpegInArray) {
+            EXPECT_EQ(storedAfter, storedBefore);
+            return;
+        }
+        // A JPEG that keeps its pixels is repacked with its own Huffman tables: fewer bytes,
+        // the same filter, and decoding gives the very same samples.
+        EXPECT_LT(storedAfter, storedBefore);
+        EXPECT_EQ(dict.getKey("/Filter").unparse(), "[ /DCTDecode ]");
+        const std::shared_ptr<Buffer> repacked = picture.getRawStreamData();
+        const vips::VImage before =
+            vips::VImage::new_from_buffer(original->getBuffer(), original->getSize(), "");
+        const vips::VImage after =
+            vips::VImage::new_from_buffer(repacked->getBuffer(), repacked->getSize(), "");
+        EXPECT_EQ((before - after).abs().max(), 0.0);
         return;
     }
     EXPECT_LE(storedAfter, storedBefore * 0.9);
@@ -271,6 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
                      PdfImageAction::downsampled, 300, "/DeviceRGB"},
         ReencodeCase{"JpegBelowTheThresholdIsNotReencoded", Picture::jpegInArray,
                      PdfCompressionLevel::print, PdfImageAction::kept, 600, "/DeviceRGB"},
+        ReencodeCase{"LosslessRepacksAJpegWithoutChangingAPixel", Picture::jpegInArray,
+                     PdfCompressionLevel::lossless, PdfImageAction::kept, 600, "/DeviceRGB"},
         ReencodeCase{"SamplesBelowTheThresholdAreReencoded", Picture::rgbSamples,
                      PdfCompressionLevel::print, PdfImageAction::recompressed, 600, "/DeviceRGB"},
         ReencodeCase{"LosslessChangesNoPicture", Picture::rgbSamples, PdfCompressionLevel::lossless,

@@ -620,6 +620,68 @@ TEST_F(PdfToolsServiceTest, CompressOfATextOnlyPdfOnlyTightensItsStreams) {
     }
 }
 
+// Pictures that are not plain objects of a page: written inline into its content, drawn
+// through a transparency group, or only ever painted as the tile of a pattern.
+TEST_F(PdfToolsServiceTest, ThePicturePolicyReachesInlinePicturesGroupsAndPatterns) {
+    PdfFixtures::writeInlinePhotoPdf(output("inline.pdf"));
+    PdfFixtures::writeCairoPhotoPdf(output("cairo.pdf"));
+    const struct {
+        const char* file;
+        const char* text;
+        int pictures;
+    } inputs[] = {{"inline.pdf", "Inline photo", 1}, {"cairo.pdf", "Cairo page", 2}};
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.file);
+        const QString path = output(input.file);
+        const QString smaller = output(QStringLiteral("smallest ") + input.file);
+        const PdfToolResult result =
+            service_.compress(token_, path, PdfCompressionLevel::screen, {}, smaller);
+        ASSERT_EQ(result.warnings.size(), 1);
+        EXPECT_TRUE(result.warnings[0].startsWith(
+            QStringLiteral("Recompressed %1 of %1 images, cutting their stored size by ")
+                .arg(input.pictures)))
+            << result.warnings[0].toStdString();
+        EXPECT_LT(result.outputBytes, QFileInfo(path).size() / 5);
+        EXPECT_EQ(PdfFixtures::pageText(smaller, 1), input.text);
+        // Softer, not different: at a tenth of the resolution the page looks the same.
+        EXPECT_LT(PdfFixtures::pictureDifference(PdfFixtures::renderedPage(path, 1, 20),
+                                                 PdfFixtures::renderedPage(smaller, 1, 20)),
+                  48);
+    }
+}
+
+TEST_F(PdfToolsServiceTest, LosslessNeverChangesAPixel) {
+    PdfFixtures::writeInlinePhotoPdf(output("inline.pdf"));
+    PdfFixtures::writeCairoPhotoPdf(output("cairo.pdf"));
+    for (const QString& path : {fixture("photos.pdf"), output("inline.pdf"), output("cairo.pdf")}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString repacked = output(QStringLiteral("lossless.pdf"));
+        QFile::remove(repacked);
+        service_.compress(token_, path, PdfCompressionLevel::lossless, {}, repacked);
+        const QByteArray before = PdfFixtures::renderedPage(path, 1, 100);
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_EQ(
+            PdfFixtures::pictureDifference(before, PdfFixtures::renderedPage(repacked, 1, 100)), 0);
+    }
+}
+
+TEST_F(PdfToolsServiceTest, AFontEmbeddedOnEveryPageIsStoredOnce) {
+    const QString input = output("fonts.pdf");
+    PdfFixtures::writeFontPerPagePdf(input, numbered("Font", 3));
+    ASSERT_EQ(PdfFixtures::embeddedFontPrograms(input), 3);
+    for (const PdfCompressionLevel level : allPdfCompressionLevels) {
+        SCOPED_TRACE(name(level).toStdString());
+        const QString path = output(name(level) + QStringLiteral(" fonts.pdf"));
+        const PdfToolResult result = service_.compress(token_, input, level, {}, path);
+        EXPECT_EQ(PdfFixtures::embeddedFontPrograms(path), 1);
+        EXPECT_LT(result.outputBytes, QFileInfo(input).size() / 2);
+        EXPECT_EQ(pageTexts(path), numbered("Font", 3));
+        EXPECT_EQ(PdfFixtures::pictureDifference(PdfFixtures::renderedPage(input, 3),
+                                                 PdfFixtures::renderedPage(path, 3)),
+                  0);
+    }
+}
+
 TEST_F(PdfToolsServiceTest, CancelledCompressLeavesNoFile) {
     // Cancelled at the first report, before any picture is looked at.
     const auto failure = failureOf([&] {

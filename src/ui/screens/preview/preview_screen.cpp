@@ -43,8 +43,8 @@ PreviewScreen::PreviewScreen(QStringList paths, int initialIndex, FileService& f
     row->addSpacing(8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    name_ = Ui::named(new ElidedLabel(bar), QStringLiteral("previewFileName"));
-    name_->setElideMode(Qt::ElideMiddle);
+    name_ = Ui::named(new ElidedLabel(QString(), bar, Qt::ElideMiddle),
+                      QStringLiteral("previewFileName"));
     AppTheme::setTextStyle(name_, TextStyle::titleMedium);
     position_ = Ui::named(Ui::label(QString(), TextStyle::bodySmall, true, bar),
                           QStringLiteral("previewPosition"));
