@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,8 +19,11 @@
 
 #include "services/image/image_library.h"
 #include "state/service_registry.h"
-#include "ui/screens/conversion_placeholder_screen.h"
+#include "ui/screens/conversion_screen.h"
 #include "ui/screens/ferrowick_app.h"
+#include "ui/screens/preview/pdf_page_tile.h"
+#include "ui/screens/preview/pdf_preview.h"
+#include "ui/screens/preview/preview_screen.h"
 
 namespace {
 
@@ -51,6 +58,24 @@ bool waitUntil(const std::function<bool()>& done, int limitMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+void writeLongPdf(const QString& path, int pages) {
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&writer);
+    QFont font = painter.font();
+    font.setPointSize(28);
+    painter.setFont(font);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) {
+            writer.newPage();
+        }
+        painter.drawText(QRect(0, 0, writer.width(), writer.height() / 4), Qt::AlignCenter,
+                         QStringLiteral("Page %1").arg(page));
+        painter.drawRect(QRect(writer.width() / 8, writer.height() / 3, writer.width() * 3 / 4,
+                               writer.height() / 3));
+    }
 }
 
 QStringList makePictures(const QString& folder, int count) {
@@ -124,7 +149,10 @@ int main(int argc, char** argv) {
 
         // A batch that reports progress far faster than the screen can show it.
         registry.draft().clear();
-        auto* page = new ConversionPlaceholderScreen(registry.queue(), root.window().navigation());
+        auto* page =
+            new ConversionScreen({registry.queue(), registry.fileService(), registry.shareService(),
+                                  registry.notifications(), nullptr},
+                                 root.window(), [](const QStringList&) {});
         root.window().navigation().push(page);
         const int before = page->refreshCount();
         QElapsedTimer burst;
@@ -140,6 +168,38 @@ int main(int argc, char** argv) {
         settle(100);
         std::printf("progress: %d reports in 1 s gave %d repaints\n", reports,
                     page->refreshCount() - before);
+        root.window().navigation().pop();
+
+        // A 200-page PDF written the way Qt programs write them: time to the first page, and
+        // how many pages rendered while scrolling a third of the way down.
+        const QString pdf = QDir(pictures.path()).filePath(QStringLiteral("long.pdf"));
+        writeLongPdf(pdf, 200);
+        root.window().resize(1000, 800);
+        const int rendersBefore = PdfPageTile::rendersStarted();
+        QElapsedTimer open;
+        open.start();
+        auto* preview = new PreviewScreen({pdf}, 0, registry.fileService(), registry.shareService(),
+                                          root.window());
+        root.window().navigation().push(preview);
+        auto* viewer = qobject_cast<PdfPreview*>(preview->viewer());
+        const bool firstShown = waitUntil(
+            [&] { return viewer->pageCount() > 0 && viewer->tiles()[0]->isRendered(); }, 10000);
+        const qint64 firstMs = open.elapsed();
+        std::printf("pdf preview: 200 pages, first page shown after %lld ms (%s), %d renders\n",
+                    static_cast<long long>(firstMs), firstShown ? "shown" : "NOT SHOWN",
+                    PdfPageTile::rendersStarted() - rendersBefore);
+        QScrollBar* bar = viewer->scrollArea()->verticalScrollBar();
+        for (int step = 0; step < 60; ++step) {
+            bar->setValue(bar->value() + bar->maximum() / 180);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 16);
+        }
+        settle(500);
+        int rendered = 0;
+        for (const PdfPageTile* tile : viewer->tiles()) {
+            rendered += tile->isPending() ? 0 : 1;
+        }
+        std::printf("pdf preview: scrolled a third of the way, %d renders for %d pages drawn\n",
+                    PdfPageTile::rendersStarted() - rendersBefore, rendered);
     }
     QThreadPool::globalInstance()->waitForDone();
     ImageLibrary::stop();

@@ -1,6 +1,7 @@
 #include "state/service_registry.h"
 
 #include "services/conversion/product_converters.h"
+#include "services/desktop/freedesktop_notifications.h"
 #include "services/image/image_probe.h"
 #include "services/ocr/tesseract_engine.h"
 
@@ -50,6 +51,13 @@ FileService& ServiceRegistry::fileService() {
 ShareService& ServiceRegistry::shareService() {
     return lazily(shareService_,
                   [&] { return std::make_unique<ShareService>(overrides_.desktopLauncher); });
+}
+
+DesktopNotifications& ServiceRegistry::notifications() {
+    if (!overrides_.notifications) {
+        overrides_.notifications = std::make_shared<FreedesktopNotifications>();
+    }
+    return *overrides_.notifications;
 }
 
 SettingsService& ServiceRegistry::settingsService() {

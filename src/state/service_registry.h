@@ -10,6 +10,7 @@
 #include "services/conversion/conversion_worker.h"
 #include "services/conversion/converter_service.h"
 #include "services/desktop/desktop_launcher.h"
+#include "services/desktop/desktop_notifications.h"
 #include "services/desktop/file_dialogs.h"
 #include "services/desktop/file_manager.h"
 #include "services/desktop/file_service.h"
@@ -44,6 +45,7 @@ public:
         std::shared_ptr<FileDialogs> fileDialogs;
         std::shared_ptr<FileManager> fileManager;
         std::shared_ptr<DesktopLauncher> desktopLauncher;
+        std::shared_ptr<DesktopNotifications> notifications;
         std::optional<QString> preferencesFolder;
         // The text recognition engine; by default Tesseract, found where the program runs.
         std::shared_ptr<OcrEngine> ocrEngine;
@@ -62,6 +64,7 @@ public:
     LaunchService& launchService();
     FileService& fileService();
     ShareService& shareService();
+    DesktopNotifications& notifications();
     SettingsService& settingsService();
     PresetService& presetService();
     HistoryService& historyService();

@@ -12,6 +12,9 @@
 #include <QUrl>
 #include <memory>
 
+#include "services/desktop/desktop_launcher.h"
+#include "services/desktop/desktop_notifications.h"
+#include "services/desktop/file_manager.h"
 #include "state/service_registry.h"
 #include "support/canned_dialogs.h"
 #include "support/event_wait.h"
@@ -21,12 +24,47 @@
 #include "ui/screens/ferrowick_app.h"
 #include "ui/screens/home_screen.h"
 
+// The desktop's side of opening, sharing, revealing and notifying, answering as a test says
+// and remembering what it was asked, so no test starts xdg-open or talks to the session bus.
+class ScriptedDesktop : public DesktopLauncher, public FileManager, public DesktopNotifications {
+public:
+    OpenAnswer openAnswer = OpenAnswer::opened;
+    ShareAnswer shareAnswer = ShareAnswer::shared;
+    bool revealAnswer = true;
+
+    QStringList opened;
+    QStringList shared;
+    QString sharedSubject;
+    QStringList revealed;
+    QStringList notices;  // "{summary}|{body}"
+
+    OpenAnswer open(const QString& path) override {
+        opened.append(path);
+        return openAnswer;
+    }
+    ShareAnswer share(const QStringList& paths, const QString& subject) override {
+        shared = paths;
+        sharedSubject = subject;
+        return shareAnswer;
+    }
+    bool reveal(const QString& path) override {
+        revealed.append(path);
+        return revealAnswer;
+    }
+    void notify(const QString& summary, const QString& body) override {
+        notices.append(summary + QLatin1Char('|') + body);
+    }
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     TempFolder folder;
     std::shared_ptr<CannedDialogs> dialogs = std::make_shared<CannedDialogs>();
     std::shared_ptr<LaunchService> launch =
         std::make_shared<LaunchService>(folder.filePath("spool"));
+    std::shared_ptr<ScriptedDesktop> desktop = std::make_shared<ScriptedDesktop>();
+    // The product's converters (ffmpeg, libvips …) instead of the scripted one.
+    bool realEngines = false;
     // The desktop's opener and mail composer; the real xdg tools when left empty.
     std::shared_ptr<DesktopLauncher> launcher;
     // The file manager that reveals files; the desktop's own when left empty.
@@ -40,14 +78,17 @@ protected:
         overrides.preferencesFolder = folder.filePath("config");
         overrides.fileDialogs = dialogs;
         overrides.launchService = launch;
+        overrides.notifications = desktop;
         overrides.startupPaths = startupPaths;
-        overrides.desktopLauncher = launcher;
-        overrides.fileManager = fileManager;
-        overrides.registerConverters = [](ConverterService& service) {
-            for (const MediaKind kind : allMediaKinds) {
-                service.registerConverter(std::make_shared<ScriptedConverter>(kind));
-            }
-        };
+        overrides.desktopLauncher = launcher ? launcher : desktop;
+        overrides.fileManager = fileManager ? fileManager : desktop;
+        if (!realEngines) {
+            overrides.registerConverters = [](ConverterService& service) {
+                for (const MediaKind kind : allMediaKinds) {
+                    service.registerConverter(std::make_shared<ScriptedConverter>(kind));
+                }
+            };
+        }
         registry = std::make_unique<ServiceRegistry>(overrides);
         app = std::make_unique<FerrowickApp>(*registry);
         bool shown = false;

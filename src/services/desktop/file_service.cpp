@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "models/format_registry.h"
@@ -135,6 +136,14 @@ std::optional<QString> FileService::pickDirectory() const {
 }
 
 std::optional<QString> FileService::saveCopyAs(const QString& path) const {
+    const std::optional<QString> destination = chooseCopyDestination(path);
+    if (!destination || !copyReplacing(path, *destination)) {
+        return std::nullopt;
+    }
+    return destination;
+}
+
+std::optional<QString> FileService::chooseCopyDestination(const QString& path) const {
     if (!dialogs_) {
         return std::nullopt;
     }
@@ -143,18 +152,42 @@ std::optional<QString> FileService::saveCopyAs(const QString& path) const {
     if (!destination) {
         return std::nullopt;
     }
-    if (Helpers::splitExtension(QFileInfo(*destination).fileName()).second.isEmpty() &&
-        !source.suffix().isEmpty()) {
-        *destination += QLatin1Char('.') + source.suffix();
-    }
-    // The user chose this name in a save dialog, which already asked about replacing it.
-    if (QFileInfo::exists(*destination) && QFileInfo(*destination) != source) {
-        QFile::remove(*destination);
-    }
-    if (!QFile::copy(path, *destination)) {
-        return std::nullopt;
+    const QFileInfo chosen(*destination);
+    if (Helpers::splitExtension(chosen.fileName()).second.isEmpty() && !source.suffix().isEmpty()) {
+        // The dialog asked about replacing the name as typed, not this one: never replace a
+        // file the user was not asked about.
+        *destination =
+            OutputNaming::freePath(chosen.absolutePath(), chosen.fileName(), source.suffix());
     }
     return destination;
+}
+
+bool FileService::copyReplacing(const QString& path, const QString& destination) {
+    const QFileInfo target(destination);
+    if (target.absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+        return true;  // saving a file onto itself: it is already there
+    }
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    // Written under a temporary name beside the destination and renamed over it at the end.
+    QSaveFile copy(destination);
+    if (!copy.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QByteArray chunk;
+    while (!(chunk = source.read(1 << 20)).isEmpty()) {
+        if (copy.write(chunk) != chunk.size()) {
+            copy.cancelWriting();
+            return false;
+        }
+    }
+    if (source.error() != QFileDevice::NoError) {
+        copy.cancelWriting();
+        return false;
+    }
+    return copy.commit();
 }
 
 QStringList FileService::copyIntoDirectory(const QStringList& paths,

@@ -60,6 +60,17 @@ public:
     // when it has none. None when cancelled or when the copy failed.
     std::optional<QString> saveCopyAs(const QString& path) const;
 
+    // The first half of saveCopyAs, for callers that copy away from the UI thread: asks where
+    // the copy goes and gives the destination (none when cancelled). A name typed without an
+    // extension gets the output's; when that name is taken, a free one is used instead, since
+    // the dialog only asked about replacing the name as typed.
+    std::optional<QString> chooseCopyDestination(const QString& path) const;
+
+    // The second half: copies the file to `destination`, replacing a file there only once the
+    // copy is complete, so a failed copy never costs the file it was to replace. Safe on any
+    // thread.
+    static bool copyReplacing(const QString& path, const QString& destination);
+
     // Copies files into a folder under free names; returns where each went.
     QStringList copyIntoDirectory(const QStringList& paths, const QString& directory) const;
 

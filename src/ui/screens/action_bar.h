@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "ui/widgets/elided_label.h"
+
 class QLabel;
 class QPushButton;
 

@@ -3,9 +3,11 @@
 #include <QTimer>
 
 #include "state/service_registry.h"
-#include "ui/screens/conversion_placeholder_screen.h"
+#include "ui/screens/conversion_screen.h"
 #include "ui/screens/history/history_screen.h"
 #include "ui/screens/home_screen.h"
+#include "ui/screens/image_editor/image_editor_screen.h"
+#include "ui/screens/preview/preview_screen.h"
 #include "ui/screens/settings/settings_screen.h"
 #include "ui/screens/startup_screen.h"
 
@@ -37,7 +39,24 @@ void FerrowickApp::show() {
 void FerrowickApp::_showHome() {
     HomeScreen::Routes routes;
     routes.conversion = [this]() -> QWidget* {
-        return new ConversionPlaceholderScreen(registry_.queue(), window_->navigation());
+        return new ConversionScreen(
+            {registry_.queue(), registry_.fileService(), registry_.shareService(),
+             registry_.notifications(), &thumbnails_},
+            *window_, [this](const QStringList& outputs) {
+                window_->navigation().push(new PreviewScreen(outputs, 0, registry_.fileService(),
+                                                             registry_.shareService(), *window_));
+            });
+    };
+    routes.imageEditor = [this]() -> QWidget* {
+        const ConversionDraft& draft = registry_.draft().state();
+        const FileInfo* primary = draft.primaryFile();
+        const ImageOptions* options = draft.options.as<ImageOptions>();
+        if (primary == nullptr || options == nullptr) {
+            return nullptr;
+        }
+        return new ImageEditorScreen(
+            {primary->path, *options, int(draft.files.size())}, registry_.probes(), *window_,
+            [this](const ImageOptions& edited) { registry_.draft().setOptions(edited); });
     };
     routes.history = [this]() -> QWidget* { return new HistoryScreen(registry_, *window_); };
     routes.settings = [this]() -> QWidget* { return new SettingsScreen(registry_, *window_); };

@@ -146,6 +146,9 @@ HomeScreen::HomeScreen(ServiceRegistry& registry, MainWindow& window, ThumbnailC
                                  registry_.settings(), registry_.probes()},
                                 columnWidget);
     connect(output_, &OutputSection::saveRequested, this, &HomeScreen::_savePreset);
+    output_->setEditorAvailable(bool(routes_.imageEditor));
+    connect(output_, &OutputSection::openEditorRequested, this,
+            [this] { _push(routes_.imageEditor); });
     column->addWidget(output_);
     column->addStretch(1);
 
@@ -197,6 +200,17 @@ bool HomeScreen::event(QEvent* event) {
     return handled;
 }
 
+void HomeScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Back from another page, whose buttons may have sat higher.
+    _placeSnackBars();
+}
+
+void HomeScreen::_placeSnackBars() {
+    const bool bar = registry_.draft().state().hasFiles();
+    window_.snackBars().setBottomInset(bar ? actionBar_->sizeHint().height() : 0);
+}
+
 void HomeScreen::_refresh() {
     const ConversionDraft& draft = registry_.draft().state();
     const int count = int(draft.files.size());
@@ -218,7 +232,7 @@ void HomeScreen::_refresh() {
     output_->refresh();
 
     actionBar_->setVisible(draft.hasFiles());
-    window_.snackBars().setBottomInset(draft.hasFiles() ? actionBar_->sizeHint().height() : 0);
+    _placeSnackBars();
     if (draft.hasFiles()) {
         const FileInfo& first = *draft.primaryFile();
         const QString summary =
@@ -278,8 +292,11 @@ void HomeScreen::_runConversion() {
 }
 
 void HomeScreen::_push(const std::function<QWidget*()>& route) {
-    if (route) {
-        window_.navigation().push(route());
+    if (!route) {
+        return;
+    }
+    if (QWidget* page = route()) {
+        window_.navigation().push(page);
     }
 }
 

@@ -33,6 +33,7 @@ public:
         std::function<QWidget*()> history;
         std::function<QWidget*()> settings;
         std::function<QWidget*()> pdfTools;
+        std::function<QWidget*()> imageEditor;
     };
 
     HomeScreen(ServiceRegistry& registry, MainWindow& window, ThumbnailCache& thumbnails,
@@ -50,9 +51,11 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void _refresh();
+    void _placeSnackBars();
     void _runConversion();
     void _savePreset();
     void _push(const std::function<QWidget*()>& route);

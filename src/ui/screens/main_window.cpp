@@ -1,6 +1,7 @@
 #include "ui/screens/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 #include "ui/widgets/bottom_sheet.h"
@@ -22,11 +23,21 @@ bool MainWindow::isCovered() const {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && navigation_->depth() > 1) {
-        auto* page = dynamic_cast<Page*>(navigation_->top());
-        if (page == nullptr || page->canGoBack()) {
+        if (auto* page = dynamic_cast<Page*>(navigation_->top())) {
+            page->goBack(*navigation_);
+        } else {
             navigation_->pop();
         }
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    auto* page = dynamic_cast<Page*>(navigation_->top());
+    if (page != nullptr && !page->confirmWindowClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }

@@ -24,15 +24,29 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     NavigationStack* navigation_;
     SnackBarHost* snackBars_;
 };
 
-// A pushed page says whether the back action may leave it now (a running batch may not).
+// A pushed page says whether the back action may leave it now (a running batch may not), and
+// may take Escape and the window's close button for itself.
 class Page {
 public:
     virtual ~Page() = default;
     virtual bool canGoBack() const { return true; }
+
+    // Escape. By default it leaves the page when the page allows that; a page with a close
+    // action of its own runs it instead.
+    virtual void goBack(NavigationStack& navigation) {
+        if (canGoBack()) {
+            navigation.pop();
+        }
+    }
+
+    // The window's close button: true lets the window close. A page that must not be left
+    // now answers false and asks the user itself.
+    virtual bool confirmWindowClose() { return true; }
 };

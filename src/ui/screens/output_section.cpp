@@ -80,6 +80,11 @@ void OutputSection::setExpanded(bool expanded) {
     refresh();
 }
 
+void OutputSection::setEditorAvailable(bool available) {
+    editorAvailable_ = available;
+    refresh();
+}
+
 void OutputSection::refresh() {
     const ConversionDraft& draft = deps_.draft.state();
     std::vector<FormatSpec> offered;
@@ -118,9 +123,9 @@ void OutputSection::refresh() {
             context.primaryPath = primary->path;
             context.primarySizeBytes = primary->sizeBytes;
         }
-        // The crop-and-rotate editor is a screen of its own that this build does not have
-        // yet; its button stays disabled with the hint that says what it is for.
-        context.canOpenEditor = false;
+        // The editor previews the first file, so it needs a picture to show.
+        context.canOpenEditor =
+            editorAvailable_ && primary != nullptr && primary->kind == MediaKind::image;
         controls_->refresh(context);
     }
 }

@@ -36,6 +36,8 @@ public:
     void refresh();
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
+    // Whether this build can open the crop-and-rotate editor for a picture.
+    void setEditorAvailable(bool available);
 
     FormatSelector* formatSelector() const { return selector_; }
     PresetChips* presetChips() const { return presets_; }
@@ -50,6 +52,7 @@ private:
 
     Dependencies deps_;
     bool expanded_ = false;
+    bool editorAvailable_ = false;
     FormatSelector* selector_;
     FormatDetail* detail_;
     PresetChips* presets_;

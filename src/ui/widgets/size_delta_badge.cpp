@@ -1,5 +1,6 @@
 #include "ui/widgets/size_delta_badge.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "ui/theme/app_theme.h"
@@ -14,10 +15,12 @@ QFont badgeFont() {
     return font;
 }
 
-constexpr int horizontalPadding = 6;
-constexpr int badgeHeight = 18;
+constexpr int horizontalPadding = 7;
+constexpr int badgeHeight = 20;
 
 }  // namespace
+
+SizeDeltaBadge::SizeDeltaBadge(QWidget* parent) : SizeDeltaBadge(0, 0, parent) {}
 
 SizeDeltaBadge::SizeDeltaBadge(qint64 before, qint64 after, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sizeDeltaBadge"));
@@ -27,12 +30,18 @@ SizeDeltaBadge::SizeDeltaBadge(qint64 before, qint64 after, QWidget* parent) : Q
 
 QString SizeDeltaBadge::textFor(qint64 before, qint64 after) {
     const QString delta = Helpers::formatSizeDelta(before, after);
-    return before - after > 0 ? tr("%1 smaller").arg(delta) : tr("%1 larger").arg(delta);
+    return before - after > 0 ? QStringLiteral("%1 smaller").arg(delta)
+                              : QStringLiteral("%1 larger").arg(delta);
 }
 
 void SizeDeltaBadge::setSizes(qint64 before, qint64 after) {
-    smaller_ = before - after > 0;
-    text_ = textFor(before, after);
+    const QString text = textFor(before, after);
+    const bool smaller = before - after > 0;
+    if (text == text_ && smaller == smaller_) {
+        return;
+    }
+    text_ = text;
+    smaller_ = smaller;
     setAccessibleName(text_);
     updateGeometry();
     update();
@@ -47,8 +56,8 @@ void SizeDeltaBadge::paintEvent(QPaintEvent*) {
     const ColorScheme& s = AppTheme::current();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, (height() - badgeHeight) / 2.0, width(), badgeHeight);
     painter.setPen(Qt::NoPen);
+    const QRectF box(0, (height() - badgeHeight) / 2.0, width(), badgeHeight);
     painter.setBrush(smaller_ ? s.primaryContainer : s.surfaceContainerHighest);
     painter.drawRoundedRect(box, 6, 6);
     painter.setPen(smaller_ ? s.onPrimaryContainer : s.onSurfaceVariant);

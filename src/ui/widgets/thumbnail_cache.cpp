@@ -4,6 +4,8 @@
 #include <QtConcurrent>
 #include <vips/vips8>
 
+#include "ui/widgets/picture_decoder.h"
+
 namespace {
 
 // Room for a few thousand cards: each kept thumbnail is 96 × 96 × 4 bytes, 36 KB.
@@ -29,22 +31,7 @@ QImage ThumbnailCache::decode(const QString& path, int side) {
         vips::VImage picture = vips::VImage::thumbnail(
             path.toUtf8().constData(), side,
             vips::VImage::option()->set("height", side)->set("crop", VIPS_INTERESTING_CENTRE));
-        picture = picture.colourspace(VIPS_INTERPRETATION_sRGB);
-        if (picture.bands() == 2 || picture.bands() > 4) {
-            picture = picture.extract_band(0, vips::VImage::option()->set("n", 3));
-        }
-        if (picture.format() != VIPS_FORMAT_UCHAR) {
-            picture = picture.cast(VIPS_FORMAT_UCHAR);
-        }
-        const bool alpha = picture.bands() == 4;
-        size_t size = 0;
-        void* pixels = picture.write_to_memory(&size);
-        const QImage view(static_cast<const uchar*>(pixels), picture.width(), picture.height(),
-                          picture.width() * picture.bands(),
-                          alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-        QImage copy = view.copy();
-        g_free(pixels);
-        return copy;
+        return PictureDecoder::toImage(picture);
     } catch (const vips::VError&) {
         vips_error_clear();
         return {};

@@ -147,6 +147,35 @@ TEST_F(FileServiceTest, SaveCopyAsAppendsTheExtensionWhenTypedWithout) {
     EXPECT_EQ(files.saveCopyAs(output), std::nullopt);
 }
 
+TEST_F(FileServiceTest, SaveCopyAsNeverReplacesAFileTheDialogDidNotAskAbout) {
+    const QString output = folder.write("out.webp", "picture");
+    const QString earlier = folder.write("holiday.webp", "last year's picture");
+    // Typed without an extension: the dialog asked about "holiday", not "holiday.webp".
+    dialogs->nextSaveName = folder.filePath("holiday");
+    EXPECT_EQ(files.saveCopyAs(output), folder.filePath("holiday (1).webp"));
+    QFile kept(earlier);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "last year's picture");
+
+    // Chosen with its extension, the dialog confirmed the replacement.
+    dialogs->nextSaveName = earlier;
+    EXPECT_EQ(files.saveCopyAs(output), earlier);
+    kept.close();
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "picture");
+}
+
+TEST_F(FileServiceTest, AFailedCopyLeavesTheFileItWasToReplace) {
+    const QString existing = folder.write("report.pdf", "the user's report");
+    EXPECT_FALSE(FileService::copyReplacing(folder.filePath("gone.pdf"), existing));
+    EXPECT_FALSE(FileService::copyReplacing(folder.write("new.pdf", "new"),
+                                            folder.filePath("no-such-folder/report.pdf")));
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "the user's report");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 TEST_F(FileServiceTest, CopyIntoDirectoryFindsFreeNames) {
     const QString target = folder.makeFolder("target");
     folder.write("target/Photo.JPG");

@@ -3,7 +3,7 @@
 #include <QToolButton>
 
 #include "ui/screens/action_bar.h"
-#include "ui/screens/conversion_placeholder_screen.h"
+#include "ui/screens/conversion_screen.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/drop_zone.h"
 #include "ui/widgets/file_drop_area.h"
@@ -184,7 +184,7 @@ TEST_F(HomeScreenTest, KeyboardOpensTheFileDialogAndStartsTheBatch) {
         [&] { return registry->queue().state().status == QueueStatus::finished; }));
     ASSERT_TRUE(processEventsUntil([&] { return shownText("batchHeadline") == "All 1 converted"; }))
         << shownText("batchHeadline").toStdString();
-    QTest::mouseClick(visible<QPushButton>("doneBatch"), Qt::LeftButton);
+    QTest::mouseClick(visible<QToolButton>("closeConversion"), Qt::LeftButton);
     EXPECT_EQ(app->window().navigation().depth(), 1);
     // Starting a batch leaves the draft as it was.
     EXPECT_EQ(draft().state().outputFormatId, QString("mp3"));
@@ -306,7 +306,7 @@ TEST_F(HomeScreenTest, ProgressRepaintsAreCoalesced) {
     draft().addPaths({file("a.wav")});
     draft().setFormat("mp3");
     QTest::mouseClick(visible<QPushButton>("convertButton"), Qt::LeftButton);
-    auto* page = visible<ConversionPlaceholderScreen>("conversionScreen");
+    auto* page = visible<ConversionScreen>("conversionScreen");
     ASSERT_NE(page, nullptr);
     processEventsUntil([&] { return registry->queue().state().status == QueueStatus::finished; });
     const int before = page->refreshCount();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QWidget>
+#include <optional>
+
+// A progress ring: a known fraction as an arc from the top, clockwise; an unknown one as a
+// turning arc. It animates only while it is shown and indeterminate.
+class CircularProgressIndicator : public QWidget {
+    Q_OBJECT
+
+public:
+    // `diameter` and `stroke` in pixels.
+    CircularProgressIndicator(int diameter, double stroke, QWidget* parent = nullptr);
+
+    void setValue(std::optional<double> value);
+    std::optional<double> value() const { return value_; }
+    bool isIndeterminate() const { return !value_.has_value(); }
+
+    QSize sizeHint() const override { return {diameter_, diameter_}; }
+
+    // Paints a ring into `box`, as widgets that draw a ring among other things do.
+    static void paint(QPainter& painter, const QRectF& box, double stroke,
+                      std::optional<double> value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void _updateAnimation();
+
+    int diameter_;
+    double stroke_;
+    std::optional<double> value_;
+    QBasicTimer animation_;
+};
