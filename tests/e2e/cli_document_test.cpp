@@ -1,7 +1,6 @@
 // The command line on documents that make the engines misbehave.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,8 +56,7 @@ TEST(CliDocument, DamagedPdfBecomesOnePictureEachPage) {
     const QString out = folder.makeFolder("out");
     const CliRun run = runCli({"--to", "png", "--output-dir", out, input}, folder.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(everythingIn(out),
-              (QStringList{"damaged 1.png", "damaged 2.png", "damaged 3.png"}));
+    EXPECT_EQ(everythingIn(out), (QStringList{"damaged 1.png", "damaged 2.png", "damaged 3.png"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "services/document/docx_reader.h"
 #include "services/document/docx_writer.h"
 #include "services/document/legacy_doc_reader.h"
+#include "services/document/missing_glyphs.h"
 #include "services/document/page_image_encoder.h"
 #include "services/document/page_range.h"
 #include "services/document/pdf_text_extractor.h"
@@ -248,7 +249,12 @@ ConversionResult DocumentConverter::_blocksToPdf(const ConversionRequest& reques
     writer.addFlowingText(layout);
     const PdfWriter::Saved saved = writer.save(request.outputPath);
     request.report(1.0);
-    return {{saved.path}, saved.bytes, {}};
+    ConversionResult result{{saved.path}, saved.bytes, {}};
+    if (const QString note = MissingGlyphs::note(writer.charactersWithoutGlyph());
+        !note.isEmpty()) {
+        result.warnings.append(note);
+    }
+    return result;
 }
 
 ConversionResult DocumentConverter::_blocksToDocx(const ConversionRequest& request,

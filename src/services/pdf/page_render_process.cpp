@@ -149,8 +149,8 @@ QImage PageRenderProcess::render(int index, const QSize& pixels) {
     }
     QElapsedTimer started;
     started.start();
-    _send("render " + QByteArray::number(index) + ' ' + QByteArray::number(pixels.width()) +
-          ' ' + QByteArray::number(pixels.height()));
+    _send("render " + QByteArray::number(index) + ' ' + QByteArray::number(pixels.width()) + ' ' +
+          QByteArray::number(pixels.height()));
     const QList<QByteArray> words = _readLine(started, limits_.page, index + 1).split(' ');
     if (words.size() == 1 && words[0] == "none") {
         return {};

@@ -62,7 +62,7 @@ private:
     QByteArray _readLine(const QElapsedTimer& started, std::chrono::milliseconds limit,
                          int pageNumber);
     QByteArray _readBytes(qint64 count, const QElapsedTimer& started,
-                         std::chrono::milliseconds limit, int pageNumber);
+                          std::chrono::milliseconds limit, int pageNumber);
     // Waits until more than `buffered` bytes of output are there (true) or the child has
     // ended (false). Raises on cancellation and when the limit has passed: the open limit
     // when `pageNumber` is 0, else the page's.
