@@ -15,10 +15,12 @@ QString note(const QList<char32_t>& characters) {
                script == QChar::Script_Katakana || script == QChar::Script_Hangul ||
                script == QChar::Script_Bopomofo;
     });
-    return eastAsian ? QStringLiteral("Some characters have no glyph in the available fonts and "
-                                      "show as boxes: install fonts-wqy-microhei.")
-                     : QStringLiteral("Some characters have no glyph in the available fonts and "
-                                      "show as boxes: install a font that has them.");
+    return eastAsian ? QStringLiteral(
+                           "Some characters have no glyph in the available fonts and "
+                           "show as boxes: install fonts-wqy-microhei.")
+                     : QStringLiteral(
+                           "Some characters have no glyph in the available fonts and "
+                           "show as boxes: install a font that has them.");
 }
 
 }  // namespace MissingGlyphs

@@ -57,8 +57,7 @@ InstalledFont::InstalledFont(QString path, int index, std::shared_ptr<const void
     : path_(std::move(path)), index_(index), characters_(std::move(characters)) {}
 
 bool InstalledFont::hasGlyph(char32_t character) const {
-    return FcCharSetHasChar(static_cast<const FcCharSet*>(characters_.get()), character) ==
-           FcTrue;
+    return FcCharSetHasChar(static_cast<const FcCharSet*>(characters_.get()), character) == FcTrue;
 }
 
 std::optional<InstalledFont> fontAt(const QString& path) {

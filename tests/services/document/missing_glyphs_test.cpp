@@ -15,13 +15,13 @@ const QString otherNote = QStringLiteral(
 
 TEST(MissingGlyphs, NamesTheFontPackageForChineseJapaneseAndKorean) {
     EXPECT_EQ(MissingGlyphs::note({}), QString());
-    EXPECT_EQ(MissingGlyphs::note({0x6771}), eastAsianNote);             // Han
-    EXPECT_EQ(MissingGlyphs::note({0x3072}), eastAsianNote);             // Hiragana
-    EXPECT_EQ(MissingGlyphs::note({0x30AB}), eastAsianNote);             // Katakana
-    EXPECT_EQ(MissingGlyphs::note({0xD55C}), eastAsianNote);             // Hangul
-    EXPECT_EQ(MissingGlyphs::note({0xA500, 0x6771}), eastAsianNote);     // mixed
-    EXPECT_EQ(MissingGlyphs::note({0xA500}), otherNote);                 // Vai
-    EXPECT_EQ(MissingGlyphs::note({0x1F600}), otherNote);                // beyond the BMP
+    EXPECT_EQ(MissingGlyphs::note({0x6771}), eastAsianNote);          // Han
+    EXPECT_EQ(MissingGlyphs::note({0x3072}), eastAsianNote);          // Hiragana
+    EXPECT_EQ(MissingGlyphs::note({0x30AB}), eastAsianNote);          // Katakana
+    EXPECT_EQ(MissingGlyphs::note({0xD55C}), eastAsianNote);          // Hangul
+    EXPECT_EQ(MissingGlyphs::note({0xA500, 0x6771}), eastAsianNote);  // mixed
+    EXPECT_EQ(MissingGlyphs::note({0xA500}), otherNote);              // Vai
+    EXPECT_EQ(MissingGlyphs::note({0x1F600}), otherNote);             // beyond the BMP
 }
 
 }  // namespace
