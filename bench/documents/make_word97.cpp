@@ -36,9 +36,8 @@ int main(int argc, char** argv) {
             text = text.mid(2);
         }
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        text.replace(QStringLiteral("{page}"),
-                     QStringLiteral("\x13 PAGEREF _Toc1 \\h \x14"
-                                    "3\x15"));
+        text.replace(QStringLiteral("{page}"), QStringLiteral("\x13 PAGEREF _Toc1 \\h \x14"
+                                                              "3\x15"));
         QStringEncoder windows1252("windows-1252");
         const QByteArray encoded = windows1252.encode(text);
         const bool eightBit = !windows1252.hasError() && encoded.size() == text.size();
