@@ -1,54 +1,62 @@
 // Merge, split and compress by PdfToolsService next to the tools a user would otherwise reach
 // for: the qpdf command line for merge and split, Ghostscript's pdfwrite presets for each
-// compression level. Prints time (median of several runs) and output size side by side, and
-// whether the text of every output is still text.
+// compression level. Each pair runs on the same inputs; the counters give the output size and
+// whether the text of the output is still text.
+//
+//   build/bench/ferrowick_pdf_tools_bench [Google Benchmark options]   (bench/pdf_tools/run)
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
-#include <vips/vips8>
+#include <vector>
 
 #include "services/conversion/output_naming.h"
+#include "services/image/image_library.h"
 #include "services/pdf_tools/pdf_tools_service.h"
 #include "support/pdf_fixtures.h"
 
 namespace {
 
-constexpr int runs = 3;
+// The inputs, made once for every benchmark: a 300-page text PDF and a 10-page PDF of 20
+// photos at 300 ppi.
+struct Inputs {
+    QTemporaryDir folder;
+    QString text;
+    QString photos;
+    QString out;
 
-struct Measure {
-    double milliseconds = 0;
-    qint64 bytes = 0;
+    Inputs() {
+        text = folder.filePath("text.pdf");
+        photos = folder.filePath("photos.pdf");
+        out = folder.filePath("out");
+        QStringList texts;
+        for (int page = 1; page <= 300; ++page) {
+            texts.append(QStringLiteral("Bench page %1").arg(page));
+        }
+        PdfFixtures::writeTextPdf(text, texts);
+        QList<PdfFixtures::PhotoPage> pages;
+        for (int page = 1; page <= 10; ++page) {
+            pages.append({QStringLiteral("Photo page %1").arg(page), 2});
+        }
+        PdfFixtures::writePhotoPdf(photos, pages, 16);
+    }
 };
 
-// Median wall time of `runs` runs; `prepare` clears the outputs before each.
-Measure measure(const std::function<void()>& prepare, const std::function<qint64()>& run) {
-    QList<double> times;
-    qint64 bytes = 0;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        bytes = run();
-        times.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times[runs / 2], bytes};
+Inputs& inputs() {
+    static Inputs made;
+    return made;
 }
 
-qint64 runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(600000) || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
-                     process.readAllStandardError().constData());
-        std::exit(1);
-    }
-    return 0;
+void clearOutputs() {
+    QDir(inputs().out).removeRecursively();
+    QDir().mkpath(inputs().out);
 }
 
 qint64 folderBytes(const QString& folder) {
@@ -59,113 +67,145 @@ qint64 folderBytes(const QString& folder) {
     return total;
 }
 
-void clearFolder(const QString& folder) {
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
+void runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
+                     process.readAllStandardError().constData());
+        std::exit(1);
+    }
 }
 
-bool textSurvives(const QString& path, const QString& expected) {
-    return PdfFixtures::pageText(path, 1).contains(expected);
+// Times `job` with empty outputs before each run; the job answers the bytes it wrote.
+void timeJob(benchmark::State& state, const std::function<qint64()>& job) {
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearOutputs();
+        state.ResumeTiming();
+        bytes = job();
+    }
+    state.counters["bytes"] = benchmark::Counter(double(bytes));
 }
 
-void row(const char* what, const char* peer, const Measure& ours, const Measure& theirs,
-         const char* note = "") {
-    std::printf("%-26s %10.1f ms %12lld B | %-18s %10.1f ms %12lld B | time ×%.2f size ×%.2f %s\n",
-                what, ours.milliseconds, static_cast<long long>(ours.bytes), peer,
-                theirs.milliseconds, static_cast<long long>(theirs.bytes),
-                ours.milliseconds / theirs.milliseconds,
-                static_cast<double>(ours.bytes) / static_cast<double>(theirs.bytes), note);
+void textKept(benchmark::State& state, const QString& path) {
+    state.counters["text_kept"] = PdfFixtures::pageText(path, 1).contains("Photo page 1") ? 1 : 0;
 }
 
-}  // namespace
+const CancelToken token;
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    if (VIPS_INIT(argv[0]) != 0) {
-        return 1;
-    }
-    const QString work =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/pdf-bench";
-    clearFolder(work);
-    const QString text = work + "/text.pdf";
-    const QString photos = work + "/photos.pdf";
-    QStringList texts;
-    for (int page = 1; page <= 300; ++page) {
-        texts.append(QStringLiteral("Bench page %1").arg(page));
-    }
-    PdfFixtures::writeTextPdf(text, texts);
-    QList<PdfFixtures::PhotoPage> pages;
-    for (int page = 1; page <= 10; ++page) {
-        pages.append({QStringLiteral("Photo page %1").arg(page), 2});
-    }
-    PdfFixtures::writePhotoPdf(photos, pages, 16);
-    std::printf(
-        "inputs: text.pdf 300 pages %lld B, photos.pdf 10 pages / 20 photos at 300 ppi %lld B\n\n",
-        static_cast<long long>(QFileInfo(text).size()),
-        static_cast<long long>(QFileInfo(photos).size()));
-
+void MergeFerrowick(benchmark::State& state) {
     PdfToolsService service;
-    const CancelToken token;
-    const QString out = work + "/out";
-    const auto clear = [&out] { clearFolder(out); };
-
-    const QStringList mergeInputs = {text, photos, text};
-    const Measure oursMerge = measure(clear, [&] {
-        return service.merge(token, mergeInputs, {}, out + "/merged.pdf").outputBytes;
+    const QStringList sources = {inputs().text, inputs().photos, inputs().text};
+    timeJob(state, [&] {
+        return service.merge(token, sources, {}, inputs().out + "/merged.pdf").outputBytes;
     });
-    const Measure qpdfMerge = measure(clear, [&] {
-        runTool("qpdf", QStringList{"--empty", "--pages"} + mergeInputs +
-                            QStringList{"--", out + "/merged.pdf"});
-        return QFileInfo(out + "/merged.pdf").size();
-    });
-    row("merge 300+10+300 pages", "qpdf --pages", oursMerge, qpdfMerge);
+}
 
-    const Measure oursSplit = measure(clear, [&] {
+void MergeQpdf(benchmark::State& state) {
+    const QStringList sources = {inputs().text, inputs().photos, inputs().text};
+    timeJob(state, [&] {
+        runTool("qpdf", QStringList{"--empty", "--pages"} + sources +
+                            QStringList{"--", inputs().out + "/merged.pdf"});
+        return QFileInfo(inputs().out + "/merged.pdf").size();
+    });
+}
+
+void SplitFerrowick(benchmark::State& state) {
+    PdfToolsService service;
+    timeJob(state, [&] {
         return service
             .split(
-                token, text, {},
-                [&out](const PdfSplitGroup& group, int) {
-                    return OutputNaming::freePath(out, "text " + group.label, "pdf");
+                token, inputs().text, {},
+                [](const PdfSplitGroup& group, int) {
+                    return OutputNaming::freePath(inputs().out, "text " + group.label, "pdf");
                 },
                 PdfSplitSpec{})
             .outputBytes;
     });
-    const Measure qpdfSplit = measure(clear, [&] {
-        runTool("qpdf", {"--split-pages", text, out + "/text-%d.pdf"});
-        return folderBytes(out);
-    });
-    row("split 300 pages", "qpdf --split-pages", oursSplit, qpdfSplit);
+}
 
-    const struct {
-        PdfCompressionLevel level;
-        const char* preset;
-    } levels[] = {{PdfCompressionLevel::screen, "/screen"},
-                  {PdfCompressionLevel::ebook, "/ebook"},
-                  {PdfCompressionLevel::print, "/printer"}};
-    for (const auto& [level, preset] : levels) {
-        const QString ours = out + "/ours.pdf";
-        const QString theirs = out + "/gs.pdf";
-        const Measure oursCompress = measure(
-            clear, [&] { return service.compress(token, photos, level, {}, ours).outputBytes; });
-        const bool oursText = textSurvives(ours, "Photo page 1");
-        const Measure gsCompress = measure(clear, [&] {
-            runTool("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                           QStringLiteral("-dPDFSETTINGS=%1").arg(preset), "-sOutputFile=" + theirs,
-                           photos});
-            return QFileInfo(theirs).size();
-        });
-        const bool theirText = textSurvives(theirs, "Photo page 1");
-        const QString what = "compress " + name(level);
-        const QString peer = QStringLiteral("gs %1").arg(preset);
-        row(qPrintable(what), qPrintable(peer), oursCompress, gsCompress,
-            oursText && theirText ? "(text stays text in both)" : "(TEXT LOST)");
-    }
-    const Measure oursLossless = measure(clear, [&] {
-        return service.compress(token, photos, PdfCompressionLevel::lossless, {}, out + "/l.pdf")
-            .outputBytes;
+void SplitQpdf(benchmark::State& state) {
+    timeJob(state, [&] {
+        runTool("qpdf", {"--split-pages", inputs().text, inputs().out + "/text-%d.pdf"});
+        return folderBytes(inputs().out);
     });
-    std::printf("%-26s %10.1f ms %12lld B\n", "compress lossless", oursLossless.milliseconds,
-                static_cast<long long>(oursLossless.bytes));
-    vips_shutdown();
+}
+
+void CompressFerrowick(benchmark::State& state, PdfCompressionLevel level) {
+    PdfToolsService service;
+    const QString output = inputs().out + "/ours.pdf";
+    timeJob(state, [&] {
+        return service.compress(token, inputs().photos, level, {}, output).outputBytes;
+    });
+    textKept(state, output);
+}
+
+// Ghostscript's nearest preset to each of our levels; it has none without loss.
+void CompressGhostscript(benchmark::State& state, const char* preset) {
+    const QString output = inputs().out + "/gs.pdf";
+    timeJob(state, [&] {
+        runTool("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                       QStringLiteral("-dPDFSETTINGS=%1").arg(preset), "-sOutputFile=" + output,
+                       inputs().photos});
+        return QFileInfo(output).size();
+    });
+    textKept(state, output);
+}
+
+// Whole documents take long enough that a few runs give a steady median.
+void slow(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double>& values) {
+            return *std::min_element(values.begin(), values.end());
+        });
+}
+
+}  // namespace
+
+BENCHMARK(MergeFerrowick)->Name("merge 300+10+300 pages/ferrowick")->Apply(slow);
+BENCHMARK(MergeQpdf)->Name("merge 300+10+300 pages/qpdf --pages")->Apply(slow);
+BENCHMARK(SplitFerrowick)->Name("split 300 pages/ferrowick")->Apply(slow);
+BENCHMARK(SplitQpdf)->Name("split 300 pages/qpdf --split-pages")->Apply(slow);
+BENCHMARK_CAPTURE(CompressFerrowick, screen, PdfCompressionLevel::screen)
+    ->Name("compress screen/ferrowick")
+    ->Apply(slow);
+BENCHMARK_CAPTURE(CompressGhostscript, screen, "/screen")
+    ->Name("compress screen/gs /screen")
+    ->Apply(slow);
+BENCHMARK_CAPTURE(CompressFerrowick, ebook, PdfCompressionLevel::ebook)
+    ->Name("compress ebook/ferrowick")
+    ->Apply(slow);
+BENCHMARK_CAPTURE(CompressGhostscript, ebook, "/ebook")
+    ->Name("compress ebook/gs /ebook")
+    ->Apply(slow);
+BENCHMARK_CAPTURE(CompressFerrowick, print, PdfCompressionLevel::print)
+    ->Name("compress print/ferrowick")
+    ->Apply(slow);
+BENCHMARK_CAPTURE(CompressGhostscript, print, "/printer")
+    ->Name("compress print/gs /printer")
+    ->Apply(slow);
+BENCHMARK_CAPTURE(CompressFerrowick, lossless, PdfCompressionLevel::lossless)
+    ->Name("compress lossless/ferrowick")
+    ->Apply(slow);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (!ImageLibrary::start(argv[0])) {
+        std::fputs("pdf_tools_bench: libvips could not start\n", stderr);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ImageLibrary::stop();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "cli/batch_reporter.h"
 
+#include <algorithm>
+
 #include "cli/batch_summary.h"
 #include "utils/helpers.h"
 
@@ -40,7 +42,14 @@ void BatchReporter::_onChanged() {
 }
 
 void BatchReporter::_showLive(const ConversionTask& task) {
-    QStringList parts = {task.input.name, QStringLiteral("%1%").arg(task.percentage())};
+    const ConversionQueueState& state = queue_.state();
+    const auto found = std::find_if(state.tasks.begin(), state.tasks.end(),
+                                    [&](const ConversionTask& t) { return t.id == task.id; });
+    // Which file of the batch, and how far the whole batch has come.
+    QStringList parts = {
+        BatchSummary::position(int(found - state.tasks.begin()) + 1, state.total()) +
+            QLatin1Char(' ') + BatchSummary::progressBar(state.overallProgress()),
+        task.input.name, QStringLiteral("%1%").arg(task.percentage())};
     if (task.speed) {
         parts.append(QString::number(*task.speed, 'f', 1) + QStringLiteral("×"));
     }

@@ -8,8 +8,9 @@
 #include "cli/terminal.h"
 #include "state/conversion_queue.h"
 
-// Prints a batch as it runs: a live line for the running file on a terminal, one line per
-// ended file, each note once, and the headline at the end.
+// Prints a batch as it runs: on a terminal a live line for the running file (which file of
+// how many, a bar of the batch's progress, the file's percentage, speed and time), one line
+// per ended file, each note once, and the headline at the end.
 class BatchReporter : public QObject {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "cli/batch_summary.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -32,6 +33,17 @@ std::optional<Duration> remainingEstimate(std::optional<Duration> elapsed, doubl
         return std::nullopt;
     }
     return std::chrono::milliseconds(std::llround(remaining));
+}
+
+QString position(int number, int total) {
+    return QStringLiteral("[%1/%2]").arg(number).arg(total);
+}
+
+QString progressBar(double fraction, int cells) {
+    const double clamped = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+    const int filled = int(std::floor(clamped * cells));
+    return QLatin1Char('[') + QString(filled, QLatin1Char('#')) +
+           QString(cells - filled, QLatin1Char('-')) + QLatin1Char(']');
 }
 
 }  // namespace BatchSummary

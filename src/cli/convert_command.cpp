@@ -28,7 +28,10 @@ void ConvertCommand::start(const Arguments& arguments) {
 
     DraftNotifier& draft = registry_.draft();
     draft.addPaths(arguments.files);
-    if (draft.state().notice) {
+    // The draft's notice counts the accepted files too; it only tells something here when a
+    // file was left out.
+    const bool fileLeftOut = qsizetype(draft.state().files.size()) < arguments.files.size();
+    if (draft.state().notice && fileLeftOut) {
         terminal_.err(*draft.state().notice);
     }
     if (!draft.state().hasFiles()) {

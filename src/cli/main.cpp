@@ -9,6 +9,8 @@
 #include "cli/pdf_tool_command.h"
 #include "cli/terminal.h"
 #include "cli/usage_error.h"
+#include "cli/usage_text.h"
+#include "services/conversion/diagnostic_log.h"
 #include "services/image/image_library.h"
 #include "services/ocr/process_environment.h"
 #include "state/service_registry.h"
@@ -18,21 +20,8 @@ namespace {
 
 const QString programName = QStringLiteral("ferrowick-convert");
 
-const char* const description =
-    "Converts files on this machine with Ferrowick's engines.\n\n"
-    "  ferrowick-convert --to FORMAT [--preset ID] [--options JSON] [--output-dir DIR] FILE...\n"
-    "  ferrowick-convert merge FILE FILE... [--output-dir DIR]\n"
-    "  ferrowick-convert split FILE [--every-page | --chunk N | --ranges \"1-3, 8-\"] "
-    "[--output-dir DIR]\n"
-    "  ferrowick-convert compress FILE... [--level screen|ebook|print|lossless] "
-    "[--output-dir DIR]\n\n"
-    "FORMAT is an output format id or alias (jpg, jpeg, png, webp, heic, avif, gif, bmp, tiff,\n"
-    "pdf, pdfocr, docx, txt, md, mp3, wav, m4a, aac, flac, ogg, opus, mp4, mov, webm).\n"
-    "Exit codes: 0 every file converted, 1 a file failed or was cancelled, 2 a usage error\n"
-    "or no file accepted, 130 interrupted with Ctrl+C.";
-
 void describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QString::fromUtf8(description));
+    parser.setApplicationDescription(UsageText::description());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -45,6 +34,9 @@ void describe(QCommandLineParser& parser) {
         {"chunk", "split: N pages per file.", "N"},
         {"ranges", "split: one file per range, e.g. \"1-3, 8-\".", "RANGES"},
         {"level", "compress: screen, ebook (the default), print or lossless.", "LEVEL"},
+        {"verbose",
+         "Also write diagnostics, and the engine commands as they start, to "
+         "standard error."},
     });
     parser.addPositionalArgument("FILE", "Files to convert.", "FILE...");
 }
@@ -160,7 +152,8 @@ int main(int argc, char** argv) {
     if (!parser.parse(app.arguments())) {
         return usageError(terminal, parser.errorText());
     }
-    if (parser.isSet("help")) {
+    // --help-all would add Qt's own options, of which this program has none worth showing.
+    if (parser.isSet("help") || parser.isSet("help-all")) {
         terminal.out(parser.helpText().trimmed());
         return 0;
     }
@@ -168,6 +161,14 @@ int main(int argc, char** argv) {
         terminal.out(QStringLiteral("Ferrowick %1").arg(QStringLiteral(FERROWICK_VERSION)));
         return 0;
     }
+
+    // Standard output is for results: diagnostics, stack traces included, go to a log file,
+    // and to standard error only when asked for.
+    const bool verbose = parser.isSet("verbose");
+    DiagnosticLog::route({.standardOutput = false,
+                          .standardError = verbose,
+                          .file = DiagnosticLog::defaultFilePath(),
+                          .traces = verbose});
 
     int exitCode = 0;
     {

@@ -18,7 +18,10 @@ void PdfToolCommand::start(const Arguments& arguments) {
         throw UsageError(QStringLiteral("no files given"));
     }
     tools.addPaths(arguments.files);
-    if (tools.state().notice) {
+    // The notice counts the added files too; it only tells something here when a file was
+    // left out.
+    const bool fileLeftOut = qsizetype(tools.state().files.size()) < arguments.files.size();
+    if (tools.state().notice && fileLeftOut) {
         terminal_.err(*tools.state().notice);
     }
     if (!tools.state().canRun()) {

@@ -9,8 +9,6 @@ class Terminal {
 public:
     Terminal();
 
-    bool isInteractive() const { return interactive_; }
-
     void out(const QString& line);
     void err(const QString& line);
 

@@ -1,6 +1,7 @@
 #include "models/format_registry.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -180,6 +181,43 @@ QStringList FormatRegistry::outputIdsFor(MediaKind kind, const QString& extensio
             result.append(output);
         }
     }
+    return result;
+}
+
+QStringList FormatRegistry::outputIdsForKind(MediaKind kind) {
+    QSet<QString> offered;
+    for (const QString& extension : inputExtensionsFor(kind)) {
+        for (const QString& id : outputIdsFor(kind, extension)) {
+            offered.insert(id);
+        }
+    }
+    QStringList result;
+    for (const FormatSpec& format : all()) {
+        if (offered.contains(format.id)) {
+            result.append(format.id);
+        }
+    }
+    return result;
+}
+
+QStringList FormatRegistry::idsOfKind(MediaKind kind) {
+    QStringList result;
+    for (const FormatSpec& format : all()) {
+        if (format.kind == kind) {
+            result.append(format.id);
+        }
+    }
+    return result;
+}
+
+QStringList FormatRegistry::aliasesOf(const QString& id) {
+    QStringList result;
+    for (auto alias = aliases().constBegin(); alias != aliases().constEnd(); ++alias) {
+        if (alias.value() == id) {
+            result.append(alias.key());
+        }
+    }
+    result.sort();
     return result;
 }
 

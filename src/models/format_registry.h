@@ -29,6 +29,16 @@ public:
     // The output ids offered for an input, in the order they are offered.
     static QStringList outputIdsFor(MediaKind kind, const QString& extension);
 
+    // Every output id offered to some accepted input of the kind, in catalogue order.
+    static QStringList outputIdsForKind(MediaKind kind);
+
+    // The ids of the formats of one kind, in catalogue order.
+    static QStringList idsOfKind(MediaKind kind);
+
+    // The other names canonicalId() accepts for a format id ("jpeg", "jpe" for "jpg"), in
+    // alphabetical order; empty for a format without any.
+    static QStringList aliasesOf(const QString& id);
+
     // Every accepted input extension, sorted by character code.
     static QStringList allInputExtensions();
 

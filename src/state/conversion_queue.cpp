@@ -127,7 +127,6 @@ void ConversionQueueNotifier::_runTask(const ConversionTask& task) {
     QElapsedTimer stopwatch;
     stopwatch.start();
 
-    std::optional<QString> plannedOutput;
     ConversionRequest request;
     try {
         deps_.files.assertReadable(task.input);
@@ -137,15 +136,15 @@ void ConversionQueueNotifier::_runTask(const ConversionTask& task) {
                 QStringLiteral("Unknown output format \"%1\".").arg(task.outputFormatId));
         }
         const bool overridden = outputDirectoryOverride_.has_value();
-        plannedOutput = deps_.files.buildOutputPath(
+        const QString plannedOutput = deps_.files.buildOutputPath(
             overridden ? outputDirectoryOverride_ : settings.customOutputDirectory, task.input,
             overridden ? OutputLocation::custom : settings.outputLocation, *spec);
-        deps_.files.ensureParentExists(*plannedOutput);
+        deps_.files.ensureParentExists(plannedOutput);
 
         request.input = task.input;
         request.outputFormatId = task.outputFormatId;
         request.options = state_.options;
-        request.outputPath = *plannedOutput;
+        request.outputPath = plannedOutput;
         request.tempDirectory = deps_.files.tempDirectory();
         request.cancelToken = run_->token;
         request.ocrPageLimit = ConversionRequest::defaultOcrPageLimit;
@@ -168,7 +167,7 @@ void ConversionQueueNotifier::_runTask(const ConversionTask& task) {
                 Qt::QueuedConnection);
         };
     } catch (...) {
-        _taskFailed(taskId, std::current_exception(), plannedOutput, stopwatch.nsecsElapsed());
+        _taskFailed(taskId, std::current_exception(), stopwatch.nsecsElapsed());
         _runNext();
         return;
     }
@@ -177,7 +176,7 @@ void ConversionQueueNotifier::_runTask(const ConversionTask& task) {
     const quint64 generation = run_->generation;
     deps_.worker
         .run<ConversionResult>([converters, request] { return converters->convert(request); })
-        .then(this, [this, taskId, settings, plannedOutput, stopwatch,
+        .then(this, [this, taskId, settings, stopwatch,
                      generation](ConversionWorker::Outcome<ConversionResult> outcome) {
             if (!_isCurrentRun(generation)) {
                 return;  // the batch was dismissed meanwhile
@@ -187,7 +186,7 @@ void ConversionQueueNotifier::_runTask(const ConversionTask& task) {
                 const ConversionResult result = ConversionWorker::unwrap(std::move(outcome));
                 _taskSucceeded(taskId, result, settings, elapsed);
             } catch (...) {
-                _taskFailed(taskId, std::current_exception(), plannedOutput, elapsed);
+                _taskFailed(taskId, std::current_exception(), elapsed);
             }
             _runNext();
         });
@@ -209,12 +208,11 @@ void ConversionQueueNotifier::_taskSucceeded(const QString& taskId, const Conver
 }
 
 void ConversionQueueNotifier::_taskFailed(const QString& taskId, std::exception_ptr error,
-                                          const std::optional<QString>& plannedOutput,
                                           qint64 elapsedNs) {
-    if (plannedOutput) {
-        // Only the planned name is ours to remove; it was free when it was planned.
-        deps_.files.deleteQuietly(*plannedOutput);
-    }
+    // Nothing is deleted here. Converters write through StagedOutput, so a failed or
+    // cancelled file never reaches its planned name and its partial file is already gone;
+    // whatever is found under that name now was put there by someone else (a second
+    // instance, ferrowick-convert finishing the same name first) and is theirs to keep.
     const Duration elapsed = fromNanoseconds(elapsedNs);
     std::optional<QString> historyError;
     try {

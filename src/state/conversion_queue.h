@@ -71,8 +71,7 @@ private:
     bool _isCurrentRun(quint64 generation) const { return run_ && run_->generation == generation; }
     void _taskSucceeded(const QString& taskId, const ConversionResult& result,
                         const AppSettings& settings, qint64 elapsedNs);
-    void _taskFailed(const QString& taskId, std::exception_ptr error,
-                     const std::optional<QString>& plannedOutput, qint64 elapsedNs);
+    void _taskFailed(const QString& taskId, std::exception_ptr error, qint64 elapsedNs);
     void _finishRun();
     void _record(const ConversionTask& task, const std::optional<ConversionResult>& result,
                  const std::optional<QString>& errorText);

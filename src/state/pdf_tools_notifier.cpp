@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "models/format_registry.h"
+#include "models/pdf_tool_job.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -15,85 +16,6 @@ QString plural(qsizetype count) {
 }
 
 }  // namespace
-
-// Everything one run needs, copied so the worker shares nothing with the screen.
-struct PdfToolsNotifier::Job {
-    PdfToolKind kind;
-    std::vector<FileInfo> files;
-    PdfSplitSpec splitSpec;
-    PdfCompressionLevel level;
-    std::optional<QString> customDirectory;
-    OutputLocation location;
-    CancelToken token;
-    const FileService* fileService;
-    const PdfToolsService* service;
-    std::function<void(std::optional<double>)> report;
-    std::function<void(double)> setProgress;
-    std::function<void(QString)> setLabel;
-
-    QString outputPath(const FileInfo& file, const QString& suffix) const {
-        return fileService->buildOutputPath(customDirectory, file, location,
-                                            *FormatRegistry::spec(QStringLiteral("pdf")), suffix);
-    }
-
-    PdfToolResult execute() const {
-        switch (kind) {
-            case PdfToolKind::merge:
-                return merge();
-            case PdfToolKind::split:
-                return split();
-            case PdfToolKind::compress:
-                return compress();
-        }
-        return {};
-    }
-
-    PdfToolResult merge() const {
-        setLabel(QStringLiteral("Merging %1 documents").arg(files.size()));
-        QStringList paths;
-        for (const auto& file : files) {
-            paths.append(file.path);
-        }
-        return service->merge(token, paths, report,
-                              outputPath(files.front(), QStringLiteral(" merged")));
-    }
-
-    PdfToolResult split() const {
-        const FileInfo& file = files.front();
-        setLabel(QStringLiteral("Splitting %1").arg(file.name));
-        const auto pathFor = [this, &file](const PdfSplitGroup& group, int) {
-            return fileService->buildNumberedOutputPath(
-                customDirectory, file, group.label, location,
-                *FormatRegistry::spec(QStringLiteral("pdf")));
-        };
-        return service->split(token, file.path, report, pathFor, splitSpec);
-    }
-
-    PdfToolResult compress() const {
-        PdfToolResult combined;
-        const auto count = static_cast<int>(files.size());
-        for (int i = 1; i <= count; ++i) {
-            if (token.isCancelled()) {
-                throw ConversionCancelledException();
-            }
-            const FileInfo& file = files[i - 1];
-            setLabel(
-                count == 1
-                    ? QStringLiteral("Compressing %1").arg(file.name)
-                    : QStringLiteral("Compressing %1 (%2 of %3)").arg(file.name).arg(i).arg(count));
-            const PdfToolResult one =
-                service->compress(token, file.path, level, count == 1 ? report : nullptr,
-                                  outputPath(file, QStringLiteral(" compressed")));
-            combined.outputPaths += one.outputPaths;
-            combined.warnings += one.warnings;
-            combined.outputBytes += one.outputBytes;
-            if (count >= 2) {
-                setProgress(static_cast<double>(i) / count);
-            }
-        }
-        return combined;
-    }
-};
 
 PdfToolsNotifier::PdfToolsNotifier(Dependencies dependencies, QObject* parent)
     : QObject(parent), deps_(dependencies) {}
@@ -247,9 +169,24 @@ void PdfToolsNotifier::clearNotice() {
     _publish(state_.copyWith({.clearNotice = true}));
 }
 
-PdfToolsNotifier::Job PdfToolsNotifier::_jobFor(const CancelToken& token) {
+PdfToolsService::OutputNames PdfToolsNotifier::_outputNames() const {
     const AppSettings& settings = deps_.settings.current();
     const bool overridden = outputDirectoryOverride_.has_value();
+    const std::optional<QString> directory =
+        overridden ? outputDirectoryOverride_ : settings.customOutputDirectory;
+    const OutputLocation location = overridden ? OutputLocation::custom : settings.outputLocation;
+    // The file service only reads the file system, so the worker may call it.
+    const FileService* files = &deps_.files;
+    const FormatSpec pdf = *FormatRegistry::spec(QStringLiteral("pdf"));
+    return {[files, directory, location, pdf](const FileInfo& input, const QString& suffix) {
+                return files->buildOutputPath(directory, input, location, pdf, suffix);
+            },
+            [files, directory, location, pdf](const FileInfo& input, const QString& label) {
+                return files->buildNumberedOutputPath(directory, input, label, location, pdf);
+            }};
+}
+
+PdfToolsService::RunObserver PdfToolsNotifier::_observer() {
     const quint64 generation = run_->generation;
     // Reports arrive on the worker and cross to this thread as queued calls; the worker is
     // drained before this object goes, and reports of a dismissed run are dropped.
@@ -263,33 +200,15 @@ PdfToolsNotifier::Job PdfToolsNotifier::_jobFor(const CancelToken& token) {
             },
             Qt::QueuedConnection);
     };
-    Job job{state_.kind,
-            state_.files,
-            state_.splitSpec,
-            state_.compressionLevel,
-            overridden ? outputDirectoryOverride_ : settings.customOutputDirectory,
-            overridden ? OutputLocation::custom : settings.outputLocation,
-            token,
-            &deps_.files,
-            &deps_.service,
-            {},
-            {},
-            {}};
-    job.report = [this, onThisThread](std::optional<double> fraction) {
-        onThisThread([this, fraction] {
-            _publish(state_.copyWith({.progress = fraction.value_or(state_.progress),
-                                      .indeterminate = !fraction.has_value()}));
-        });
-    };
-    job.setProgress = [this, onThisThread](double fraction) {
-        onThisThread([this, fraction] {
-            _publish(state_.copyWith({.progress = fraction, .indeterminate = false}));
-        });
-    };
-    job.setLabel = [this, onThisThread](QString text) {
-        onThisThread([this, text] { _publish(state_.copyWith({.currentLabel = text})); });
-    };
-    return job;
+    return {[this, onThisThread](std::optional<double> fraction) {
+                onThisThread([this, fraction] {
+                    _publish(state_.copyWith({.progress = fraction.value_or(state_.progress),
+                                              .indeterminate = !fraction.has_value()}));
+                });
+            },
+            [this, onThisThread](const QString& label) {
+                onThisThread([this, label] { _publish(state_.copyWith({.currentLabel = label})); });
+            }};
 }
 
 QFuture<void> PdfToolsNotifier::run() {
@@ -310,9 +229,12 @@ QFuture<void> PdfToolsNotifier::run() {
                               .startedAt = QDateTime::currentDateTime(),
                               .clearResults = true,
                               .clearError = true}));
-    const Job job = _jobFor(run_->token);
+    const PdfToolJob job{state_.kind, state_.files, state_.splitSpec, state_.compressionLevel};
     const quint64 generation = run_->generation;
-    deps_.worker.run<PdfToolResult>([job] { return job.execute(); })
+    deps_.worker
+        .run<PdfToolResult>(
+            [service = &deps_.service, job, token = run_->token, names = _outputNames(),
+             observer = _observer()] { return service->run(job, token, names, observer); })
         .then(this, [this, generation](ConversionWorker::Outcome<PdfToolResult> outcome) {
             _finish(generation, std::move(outcome));
         });
@@ -350,14 +272,20 @@ void PdfToolsNotifier::_finish(quint64 generation,
                                   .elapsed = elapsed}));
         _record(elapsed, std::nullopt, error.message());
     } catch (const std::exception& error) {
-        _publish(state_.copyWith({.status = PdfToolStatus::failed,
-                                  .indeterminate = false,
-                                  .cancelling = false,
-                                  .errorMessage = QStringLiteral("Something went wrong: ") +
-                                                  QString::fromUtf8(error.what()),
-                                  .elapsed = elapsed}));
+        _failUnexpectedly(elapsed, QString::fromUtf8(error.what()));
+    } catch (...) {
+        _failUnexpectedly(elapsed, QStringLiteral("unknown error"));
     }
     _endRun();
+}
+
+void PdfToolsNotifier::_failUnexpectedly(Duration elapsed, const QString& error) {
+    _publish(state_.copyWith({.status = PdfToolStatus::failed,
+                              .indeterminate = false,
+                              .cancelling = false,
+                              .errorMessage = QStringLiteral("Something went wrong: ") + error,
+                              .elapsed = elapsed}));
+    _record(elapsed, std::nullopt, error);
 }
 
 void PdfToolsNotifier::_record(Duration elapsed, const std::optional<PdfToolResult>& result,

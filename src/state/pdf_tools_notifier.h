@@ -60,15 +60,16 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct Job;
-
     void _publish(PdfToolsState next);
     void _accept(const std::vector<FileInfo>& files, int skipped);
     void _finish(quint64 generation, ConversionWorker::Outcome<PdfToolResult> outcome);
+    // A failure outside the exception family: shown with its own text and recorded.
+    void _failUnexpectedly(Duration elapsed, const QString& error);
     void _record(Duration elapsed, const std::optional<PdfToolResult>& result,
                  const std::optional<QString>& error);
     void _endRun();
-    Job _jobFor(const CancelToken& token);
+    PdfToolsService::OutputNames _outputNames() const;
+    PdfToolsService::RunObserver _observer();
 
     Dependencies deps_;
     PdfToolsState state_;

@@ -22,6 +22,7 @@ ServiceRegistry::~ServiceRegistry() {
     // The queue first: it stops its run and waits for the worker before anything it uses goes.
     queue_.reset();
     pdfTools_.reset();
+    availability_.reset();
     draft_.reset();
     probes_.reset();
     worker_.reset();
@@ -93,14 +94,21 @@ ConversionWorker& ServiceRegistry::conversionWorker() {
     return lazily(worker_, [] { return std::make_unique<ConversionWorker>(); });
 }
 
+CapabilityService& ServiceRegistry::capabilityService() {
+    return lazily(capabilityService_, [&] {
+        return std::make_unique<CapabilityService>(ffmpegService(), &ocrEngine());
+    });
+}
+
 ConverterService& ServiceRegistry::converterService() {
     return lazily(converterService_, [&] {
-        auto service = std::make_unique<ConverterService>();
+        auto service = std::make_unique<ConverterService>(&capabilityService());
         if (overrides_.registerConverters) {
             overrides_.registerConverters(*service);
         } else {
             registerProductConverters(*service, {.ffmpeg = ffmpegService(), .ocr = &ocrService()});
         }
+        service->warmUp();
         return service;
     });
 }
@@ -120,6 +128,12 @@ HistoryNotifier& ServiceRegistry::history() {
 DraftNotifier& ServiceRegistry::draft() {
     return lazily(draft_,
                   [&] { return std::make_unique<DraftNotifier>(fileService(), settings()); });
+}
+
+AvailabilityNotifier& ServiceRegistry::availability() {
+    return lazily(availability_, [&] {
+        return std::make_unique<AvailabilityNotifier>(draft(), capabilityService());
+    });
 }
 
 ConversionQueueNotifier& ServiceRegistry::queue() {

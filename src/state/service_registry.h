@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "services/capability/capability_service.h"
 #include "services/conversion/conversion_worker.h"
 #include "services/conversion/converter_service.h"
 #include "services/desktop/desktop_launcher.h"
@@ -22,6 +23,7 @@
 #include "services/stores/preferences_store.h"
 #include "services/stores/preset_service.h"
 #include "services/stores/settings_service.h"
+#include "state/availability_notifier.h"
 #include "state/conversion_queue.h"
 #include "state/draft_notifier.h"
 #include "state/history_notifier.h"
@@ -66,6 +68,8 @@ public:
     FfmpegService& ffmpegService();
     OcrEngine& ocrEngine();
     OcrService& ocrService();
+    CapabilityService& capabilityService();
+    // Made with its capability warm-up started on the thread pool.
     ConverterService& converterService();
     ConversionWorker& conversionWorker();
     PdfToolsService& pdfToolsService();
@@ -74,6 +78,7 @@ public:
     PresetNotifier& presets();
     HistoryNotifier& history();
     DraftNotifier& draft();
+    AvailabilityNotifier& availability();
     MediaProbes& probes();
     ConversionQueueNotifier& queue();
     PdfToolsNotifier& pdfTools();
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<FfmpegService> ffmpegService_;
     // Before the converter service, which refers to it, so it goes after it.
     std::unique_ptr<OcrService> ocrService_;
+    std::unique_ptr<CapabilityService> capabilityService_;
     std::unique_ptr<FileService> fileService_;
     std::unique_ptr<ShareService> shareService_;
     std::unique_ptr<SettingsService> settingsService_;
@@ -99,6 +105,7 @@ private:
     std::unique_ptr<PresetNotifier> presets_;
     std::unique_ptr<HistoryNotifier> history_;
     std::unique_ptr<DraftNotifier> draft_;
+    std::unique_ptr<AvailabilityNotifier> availability_;
     std::unique_ptr<MediaProbes> probes_;
     std::unique_ptr<ConversionQueueNotifier> queue_;
     std::unique_ptr<PdfToolsNotifier> pdfTools_;

@@ -5,10 +5,6 @@
 // Time spans (media lengths, trim points, elapsed time) are kept to the microsecond.
 using Duration = std::chrono::microseconds;
 
-inline constexpr Duration secondsDuration(double seconds) {
-    return Duration(static_cast<long long>(seconds * 1'000'000.0));
-}
-
 // The time a QElapsedTimer (or any nanosecond count) measured.
 inline constexpr Duration fromNanoseconds(long long nanoseconds) {
     return std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(nanoseconds));

@@ -39,7 +39,7 @@ TEST(CliConvert, ConvertsABatchWithoutReplacingAnything) {
     const CliRun run =
         runCli({"--to", "mp3", "--output-dir", "out", "a.wav", "b.wav"}, folder.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, "2 files dropped.\n");
+    EXPECT_EQ(run.err, "");  // every file was taken: nothing to say about them
     EXPECT_EQ(run.out, QString("a.wav → %1\nb.wav → %2\nAll 2 converted\n")
                            .arg(QDir(out).filePath("a (1).mp3"), QDir(out).filePath("b.mp3")));
     EXPECT_EQ(contentsOf(folder.filePath("out/a.mp3")), "the user's own file");

@@ -32,15 +32,18 @@ TEST(CliUsage, MistakesGetOneLineAndExitTwo) {
          "ferrowick-convert: unknown preset \"builtin.nope\"\n"},
         {{"--frobnicate", photo}, "ferrowick-convert: Unknown option 'frobnicate'.\n"},
         {{"--to", "mp4", song},
-         "1 file dropped.\nferrowick-convert: MP3 files cannot be converted to MP4 (H.264) "
+         "ferrowick-convert: MP3 files cannot be converted to MP4 (H.264) "
          "(offered: mp3, wav, m4a, aac, flac, ogg, opus)\n"},
         {{"--to", "mp3", "--options", "{\"kind\":\"image\"}", song},
-         "1 file dropped.\nferrowick-convert: --options holds image options, but this batch uses "
-         "audio options\n"},
+         "ferrowick-convert: --options holds image options, but this batch uses audio options\n"},
         {{"--to", "mp3", "--options", "{oops", song},
-         "1 file dropped.\nferrowick-convert: --options is not a valid option record: "},
+         "ferrowick-convert: --options is not a valid option record: "},
         {{"--to", "mp3", "--output-dir", folder.write("a-file") + "/sub", song},
-         "1 file dropped.\nferrowick-convert: cannot write to the folder"},
+         "ferrowick-convert: cannot write to the folder"},
+        // The draft's notice only speaks up when a file was left out.
+        {{"--to", "mp4", song, photo},
+         "1 file dropped. 1 file ignored: a batch can only contain one type of file.\n"
+         "ferrowick-convert: MP3 files cannot be converted to MP4 (H.264) "},
     };
     for (const auto& c : cases) {
         const CliRun run = runCli(c.arguments, folder.path());
@@ -56,7 +59,14 @@ TEST(CliUsage, HelpAndVersion) {
     const CliRun help = runCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("--output-dir <DIR>"));
+    EXPECT_TRUE(help.out.contains("--verbose"));
     EXPECT_TRUE(help.out.contains("130 interrupted with Ctrl+C"));
+    EXPECT_TRUE(help.out.contains("  document  pdf, docx, txt, pdfocr, md (markdown)\n"));
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    // --help-all is a way of asking for help too, not a mistake.
+    const CliRun helpAll = runCli({"--help-all"});
+    EXPECT_EQ(helpAll.exitCode, 0) << helpAll.err.toStdString();
+    EXPECT_EQ(helpAll.out, help.out);
 }
 
 }  // namespace

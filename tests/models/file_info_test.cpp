@@ -61,7 +61,7 @@ TEST(FileInfo, EqualityFollowsPathAndSize) {
     EXPECT_EQ(qHash(*after), qHash(*FileInfo::tryFromPath(path)));
 }
 
-TEST(FileInfo, JsonFormKeepsTheDocumentedKeyOrder) {
+TEST(FileInfo, JsonFormListsItsKeysFromPathToLastModified) {
     FileInfo info{"/music/song.flac",
                   "song.flac",
                   2048,

@@ -39,7 +39,7 @@ struct GroupsCase {
 
 class PdfSplitSpecGroups : public ::testing::TestWithParam<GroupsCase> {};
 
-TEST_P(PdfSplitSpecGroups, GivesTheDocumentedGroups) {
+TEST_P(PdfSplitSpecGroups, SplitsThePagesByItsModesRules) {
     const GroupsCase& example = GetParam();
     EXPECT_EQ(describe(example.spec.groupsFor(example.pageCount)), example.expected);
 }
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupsCase{"RangesOfNothing", rangesOf("1-3"), 0, {}}),
     [](const ::testing::TestParamInfo<GroupsCase>& info) { return info.param.name; });
 
-TEST(PdfSplitSpec, ChunkOfFiveHundredOnFiveHundredAndOnePagesHasTheDocumentedEnds) {
+TEST(PdfSplitSpec, ChunksNeverHoldMoreThanFiveHundredPages) {
     const QList<PdfSplitGroup> groups = chunkOf(900).groupsFor(501);
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].label, "1-500");

@@ -76,6 +76,18 @@ TEST_F(Queue, AFailureInTheMiddleDoesNotStopTheBatch) {
     EXPECT_EQ(entries[2].outputPath, folder.filePath("out/a.png"));
 }
 
+TEST_F(Queue, AFailedFileLeavesAFileAnotherWriterPutUnderItsPlannedName) {
+    prepare({"taken-a.jpg", "b.jpg"});
+    runToEnd();
+    EXPECT_EQ(state().tasks[0].status, TaskStatus::failed);
+    EXPECT_EQ(state().tasks[1].status, TaskStatus::completed);
+    // The other writer's file stays as it was; our partial file is gone.
+    EXPECT_EQ(outputs(), QStringList({"b.png", "taken-a.png"}));
+    QFile kept(folder.filePath("out/taken-a.png"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "another writer's file");
+}
+
 TEST_F(Queue, UnexpectedErrorsAndMissingInputsBecomeReadableFailures) {
     prepare({"crash-a.jpg", "gone.jpg"});
     QFile::remove(folder.filePath("gone.jpg"));

@@ -161,4 +161,51 @@ TEST_F(PdfTools, DismissKeepsTheKindOnly) {
     EXPECT_TRUE(state().files.empty());
 }
 
+// A service whose every run ends with what `raise` throws, as a fault outside the exception
+// family would end it.
+class FailingPdfToolsService : public PdfToolsService {
+public:
+    explicit FailingPdfToolsService(std::function<void()> raise) : raise_(std::move(raise)) {}
+
+    PdfToolResult run(const PdfToolJob&, const CancelToken&, const OutputNames&,
+                      const RunObserver&) const override {
+        raise_();
+        return {};
+    }
+
+private:
+    std::function<void()> raise_;
+};
+
+TEST_F(PdfTools, EveryRunIsRecordedEvenWhenAnUnexpectedErrorEndsIt) {
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        QString shown;
+        QString recorded;
+    } cases[] = {
+        {"std::exception", [] { throw std::runtime_error("disk on fire"); },
+         "Something went wrong: disk on fire", "disk on fire"},
+        {"anything else", [] { throw 42; }, "Something went wrong: unknown error", "unknown error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingPdfToolsService service(c.raise);
+        ConversionWorker worker;
+        PdfToolsNotifier notifier(
+            {registry->fileService(), service, registry->settings(), registry->history(), worker});
+        notifier.addPaths({pdf("a.pdf"), pdf("b.pdf")});
+        const auto before = registry->history().entries().size();
+        ASSERT_TRUE(waitFor(notifier.run()));
+        EXPECT_EQ(notifier.state().status, PdfToolStatus::failed);
+        EXPECT_EQ(notifier.state().errorMessage, c.shown);
+        ASSERT_EQ(registry->history().entries().size(), before + 1);
+        const HistoryEntry& entry = registry->history().entries().front();
+        EXPECT_EQ(entry.outcome, HistoryOutcome::failed);
+        EXPECT_EQ(entry.errorMessage, c.recorded);
+        EXPECT_EQ(entry.operation, QString("Merge"));
+        EXPECT_EQ(entry.inputName, "2 PDFs");
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -173,6 +174,175 @@ void writeEncryptedCopy(const QString& source, const QString& path) {
     writer.setR6EncryptionParameters("secret", "owner", true, true, true, true, true, true,
                                      qpdf_r3p_full, true);
     writer.write();
+}
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        throw std::runtime_error("could not write " + path.toStdString());
+    }
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("could not read " + path.toStdString());
+    }
+    return file.readAll();
+}
+
+QStringList tenPages() {
+    QStringList texts;
+    for (int page = 1; page <= 10; ++page) {
+        texts.append(QStringLiteral("Whole page %1").arg(page));
+    }
+    return texts;
+}
+
+}  // namespace
+
+void writeFormPdf(const QString& path, const QStringList& pageTexts, const QList<FormField>& fields,
+                  bool needAppearances) {
+    QPDF document;
+    document.emptyPDF();
+    QPDFObjectHandle helvetica = document.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/Helv", helvetica);
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", fonts);
+
+    std::vector<QPDFObjectHandle> pages;
+    for (const QString& text : pageTexts) {
+        QPDFObjectHandle page =
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents",
+                        QPDFObjectHandle::newStream(&document, "BT /Helv 18 Tf 72 740 Td (" +
+                                                                   text.toStdString() + ") Tj ET"));
+        page.replaceKey("/Annots", QPDFObjectHandle::newArray());
+        pages.push_back(document.makeIndirectObject(page));
+        QPDFPageDocumentHelper(document).addPage(QPDFPageObjectHelper(pages.back()), false);
+    }
+    QPDFObjectHandle fieldList = QPDFObjectHandle::newArray();
+    for (const FormField& field : fields) {
+        const std::string value = field.value.toStdString();
+        QPDFObjectHandle appearance = QPDFObjectHandle::newStream(
+            &document, "/Tx BMC q BT /Helv 12 Tf 0 g 2 6 Td (" + value + ") Tj ET Q EMC");
+        QPDFObjectHandle form = appearance.getDict();
+        form.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        form.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        form.replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 240 20]"));
+        form.replaceKey("/Resources", resources);
+        QPDFObjectHandle widget = document.makeIndirectObject(QPDFObjectHandle::parse(
+            "<< /Type /Annot /Subtype /Widget /FT /Tx /F 4 /Rect [72 680 312 700] "
+            "/DA (/Helv 12 Tf 0 g) >>"));
+        widget.replaceKey("/T", QPDFObjectHandle::newUnicodeString(field.name.toStdString()));
+        widget.replaceKey("/V", QPDFObjectHandle::newUnicodeString(value));
+        QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+        states.replaceKey("/N", appearance);
+        widget.replaceKey("/AP", states);
+        QPDFObjectHandle page = pages.at(static_cast<size_t>(field.page));
+        widget.replaceKey("/P", page);
+        page.getKey("/Annots").appendItem(widget);
+        fieldList.appendItem(widget);
+    }
+    QPDFObjectHandle defaults = QPDFObjectHandle::newDictionary();
+    defaults.replaceKey("/Font", fonts);
+    QPDFObjectHandle acroForm = QPDFObjectHandle::newDictionary();
+    acroForm.replaceKey("/Fields", fieldList);
+    acroForm.replaceKey("/DR", defaults);
+    acroForm.replaceKey("/DA", QPDFObjectHandle::newString("/Helv 0 Tf 0 g"));
+    if (needAppearances) {
+        acroForm.replaceKey("/NeedAppearances", QPDFObjectHandle::newBool(true));
+    }
+    document.getRoot().replaceKey("/AcroForm", document.makeIndirectObject(acroForm));
+    QPDFWriter writer(document, QFile::encodeName(path).constData());
+    writer.write();
+}
+
+QStringList formFields(const QString& path) {
+    auto document = openWithQpdf(path);
+    QPDFAcroFormDocumentHelper form(*document);
+    QStringList fields;
+    for (QPDFFormFieldObjectHelper& field : form.getFormFields()) {
+        fields.append(QString::fromStdString(field.getFullyQualifiedName()) + "=" +
+                      QString::fromStdString(field.getValueAsString()));
+    }
+    if (form.getNeedAppearances()) {
+        fields.append(QStringLiteral("NeedAppearances"));
+    }
+    return fields;
+}
+
+QString pdfInfo(const QString& path, const QString& key) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    if (!process.waitForFinished(30000)) {
+        return QStringLiteral("<pdfinfo failed>");
+    }
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(key + QLatin1Char(':'))) {
+            return line.mid(key.size() + 1).trimmed();
+        }
+    }
+    return {};
+}
+
+void writeBadPdf(BadPdf kind, const QString& path) {
+    const QString whole = path + QStringLiteral(".whole.pdf");
+    switch (kind) {
+        case BadPdf::empty:
+            writeBytes(path, {});
+            return;
+        case BadPdf::pngRenamed:
+            vips::VImage::black(64, 48).pngsave(path.toUtf8().constData(),
+                                                vips::VImage::option()->set("strip", true));
+            return;
+        case BadPdf::truncatedHalf: {
+            writeTextPdf(whole, tenPages());
+            const QByteArray bytes = readBytes(whole);
+            writeBytes(path, bytes.left(bytes.size() / 2));
+            break;
+        }
+        case BadPdf::linearizedHalf: {
+            writeTextPdf(whole, tenPages());
+            {
+                auto document = openWithQpdf(whole);
+                QPDFWriter writer(*document, QFile::encodeName(path).constData());
+                writer.setLinearization(true);
+                writer.write();
+            }
+            const QByteArray bytes = readBytes(path);
+            writeBytes(path, bytes.left(bytes.size() / 2));
+            break;
+        }
+        case BadPdf::encrypted:
+            writeTextPdf(whole, {QStringLiteral("Secret page")});
+            writeEncryptedCopy(whole, path);
+            break;
+        case BadPdf::onlyPageMissing: {
+            writeTextPdf(whole, {QStringLiteral("Lost page")});
+            auto document = openWithQpdf(whole);
+            const QPDFObjGen page = document->getAllPages().front().getObjGen();
+            // The page tree keeps its reference; the object it names becomes nothing.
+            document->replaceObject(page, QPDFObjectHandle::newNull());
+            QPDFWriter writer(*document, QFile::encodeName(path).constData());
+            writer.write();
+            break;
+        }
+    }
+    QFile::remove(whole);
+}
+
+void writeShiftedCopy(const QString& source, const QString& path) {
+    QByteArray bytes = readBytes(source);
+    const qsizetype headerEnd = bytes.indexOf('\n') + 1;
+    bytes.insert(headerEnd, "% stray bytes a broken tool left behind\n");
+    writeBytes(path, bytes);
 }
 
 QString pageText(const QString& path, int page) {

@@ -36,8 +36,44 @@ void writePhotoPdf(const QString& path, const QList<PhotoPage>& pages, int jpegP
 QByteArray photoSamples(int width, int height, int seed);
 QByteArray photoJpeg(int width, int height, int seed, int quality = 92);
 
+struct FormField {
+    int page = 0;  // 0-based
+    QString name;
+    QString value;
+};
+
+// Pages "{text}" with filled text fields, each with its appearance drawn, laid out as form
+// designers write them: widget and field in one object, listed in the catalog's AcroForm with
+// Helvetica as its default resource.
+void writeFormPdf(const QString& path, const QStringList& pageTexts, const QList<FormField>& fields,
+                  bool needAppearances = false);
+
+// Every field with a value as "{full name}={value}" in the form's order, then "NeedAppearances"
+// when the form asks viewers to draw appearances.
+QStringList formFields(const QString& path);
+
+// The value of one line of pdfinfo's report, such as "Form" → "AcroForm".
+QString pdfInfo(const QString& path, const QString& key);
+
 // A copy of `source` that opens only with the user password "secret".
 void writeEncryptedCopy(const QString& source, const QString& path);
+
+// Files under a .pdf name that nothing can be made from, each made the way users come by it.
+enum class BadPdf {
+    empty,            // 0 bytes: a copy or download that never started
+    pngRenamed,       // a picture saved under a .pdf name
+    truncatedHalf,    // the first half of a 10-page PDF, as a broken download leaves it
+    linearizedHalf,   // the same of a "fast web view" PDF: its first page's table survives
+    encrypted,        // opens only with the user password "secret"
+    onlyPageMissing,  // sound structure, but the page tree points at an object that is gone
+};
+
+// Writes the bad file of that kind to `path`.
+void writeBadPdf(BadPdf kind, const QString& path);
+
+// A copy of `source` with stray bytes after its header, so every offset its cross-reference
+// table gives is wrong: readers rebuild the table and find every object and page.
+void writeShiftedCopy(const QString& source, const QString& path);
 
 // The text of one page (1-based) as pdftotext reads it, trimmed.
 QString pageText(const QString& path, int page);

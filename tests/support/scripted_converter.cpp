@@ -35,6 +35,15 @@ ConversionResult ScriptedConverter::convert(const ConversionRequest& request) {
         throw ConversionException(QStringLiteral("Could not create a test file."),
                                   QStringLiteral("Try another file."));
     }
+    if (base.startsWith(QStringLiteral("taken-"))) {
+        StagedOutput output(request.outputPath);
+        writeText(output.tempPath(), "partial");
+        // Meanwhile another writer (a second instance, ferrowick-convert) finishes a file under
+        // the very name this conversion planned.
+        writeText(request.outputPath, "another writer's file");
+        throw ConversionException(QStringLiteral("Could not create a test file."),
+                                  QStringLiteral("Try another file."));
+    }
     if (base.startsWith(QStringLiteral("crash-"))) {
         throw std::runtime_error("disk on fire");
     }

@@ -10,6 +10,8 @@
 // A converter for tests of the pipeline around the converters. What it does with a file is
 // chosen by the file's base name:
 //   "fail-*"    raises a ConversionException with a hint,
+//   "taken-*"   starts its output, lets another writer create a file under the planned
+//               name, then raises a ConversionException,
 //   "crash-*"   raises a plain std::runtime_error,
 //   "slow-*"    writes part of its output, then waits until the batch is cancelled,
 //   "pages-*"   writes three numbered files,

@@ -1,16 +1,12 @@
 #include "services/audio/audio_converter.h"
 
 #include "services/audio/audio_encoding.h"
-#include "services/conversion/media_output.h"
+#include "services/conversion/finished_output.h"
 #include "services/conversion/staged_output.h"
 #include "services/media_engine/ffmpeg_service.h"
 #include "utils/conversion_exception.h"
 
 AudioConverter::AudioConverter(FfmpegService& ffmpeg) : ffmpeg_(ffmpeg) {}
-
-bool AudioConverter::supports(const QString& outputFormatId) const {
-    return AudioEncoding::outputIds().contains(outputFormatId);
-}
 
 ConversionResult AudioConverter::convert(const ConversionRequest& request) {
     request.checkCancelled();
@@ -45,5 +41,5 @@ ConversionResult AudioConverter::convert(const ConversionRequest& request) {
         warnings << QStringLiteral("%1 is lossless, so the quality preset was not applied.")
                         .arg(spec.label);
     }
-    return MediaOutput::finish(output, request, warnings);
+    return FinishedOutput::commit(output, request, warnings);
 }

@@ -10,7 +10,6 @@ public:
     explicit AudioConverter(FfmpegService& ffmpeg);
 
     MediaKind kind() const override { return MediaKind::audio; }
-    bool supports(const QString& outputFormatId) const override;
     ConversionResult convert(const ConversionRequest& request) override;
 
 private:

@@ -29,15 +29,6 @@ QString vorbisQuality(AudioQualityPreset preset) {
 
 }  // namespace
 
-const QStringList& outputIds() {
-    static const QStringList ids = {
-        QStringLiteral("mp3"),  QStringLiteral("wav"),  QStringLiteral("m4a"),
-        QStringLiteral("aac"),  QStringLiteral("flac"), QStringLiteral("ogg"),
-        QStringLiteral("opus"),
-    };
-    return ids;
-}
-
 bool isLossless(const QString& outputId) {
     return outputId == QLatin1String("wav") || outputId == QLatin1String("flac");
 }

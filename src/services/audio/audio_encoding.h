@@ -10,9 +10,6 @@
 // a video both use them, so the same options give the same sound either way.
 namespace AudioEncoding {
 
-// The audio outputs, in catalogue order.
-const QStringList& outputIds();
-
 // WAV and FLAC keep every sample, so no quality preset applies to them.
 bool isLossless(const QString& outputId);
 

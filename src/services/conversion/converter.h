@@ -15,8 +15,9 @@ public:
 
     virtual MediaKind kind() const = 0;
 
-    // Whether this converter can produce the output format at all.
-    virtual bool supports(const QString& outputFormatId) const = 0;
+    // Whether this converter can produce the output format at all: whatever the format
+    // catalogue offers to some input of its kind.
+    virtual bool supports(const QString& outputFormatId) const;
 
     virtual ConversionResult convert(const ConversionRequest& request) = 0;
 };

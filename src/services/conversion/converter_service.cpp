@@ -1,7 +1,27 @@
 #include "services/conversion/converter_service.h"
 
+#include <QThreadPool>
+#include <QtConcurrent>
+
 #include "models/format_registry.h"
+#include "services/capability/capability_service.h"
 #include "utils/conversion_exception.h"
+
+ConverterService::ConverterService(CapabilityService* capabilities) : capabilities_(capabilities) {}
+
+ConverterService::~ConverterService() {
+    warmUp_.waitForFinished();
+}
+
+QFuture<void> ConverterService::warmUp() {
+    if (capabilities_ == nullptr) {
+        return QtFuture::makeReadyFuture();
+    }
+    CapabilityService* capabilities = capabilities_;
+    warmUp_ = QtConcurrent::run(QThreadPool::globalInstance(),
+                                [capabilities] { capabilities->warmUp(); });
+    return warmUp_;
+}
 
 void ConverterService::registerConverter(std::shared_ptr<Converter> converter) {
     converters_.push_back(std::move(converter));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,11 +9,20 @@
 #include "models/conversion_result.h"
 #include "services/conversion/converter.h"
 
+class CapabilityService;
+
 // The one door through which a file is converted: picks the converter of the input's kind,
 // refuses pairs that are not offered, and delegates. Runs on the conversion worker.
 class ConverterService {
 public:
-    ConverterService() = default;
+    // Without a capability service the warm-up has nothing to do.
+    explicit ConverterService(CapabilityService* capabilities = nullptr);
+
+    // Waits for a warm-up still running: it uses the engine that goes with this service.
+    ~ConverterService();
+
+    ConverterService(const ConverterService&) = delete;
+    ConverterService& operator=(const ConverterService&) = delete;
 
     // Adds the converter of one kind; the first one registered for a kind is used.
     void registerConverter(std::shared_ptr<Converter> converter);
@@ -30,7 +40,13 @@ public:
     // any thread.
     void cancelNativeWork() const;
 
+    // Lists the media engine's encoders on the thread pool, so the format grid can answer
+    // the first file at once; the UI thread never waits for it.
+    QFuture<void> warmUp();
+
 private:
+    CapabilityService* capabilities_ = nullptr;
+    QFuture<void> warmUp_;
     std::vector<std::shared_ptr<Converter>> converters_;
     std::function<void()> nativeWorkCanceller_;
 };

@@ -84,7 +84,7 @@ QString StagedOutput::commit() {
                               QStringLiteral("Choose another output folder and try again."));
 }
 
-QString StagedOutput::writeFile(const QString& finalPath, const QByteArray& bytes) {
+WrittenFile StagedOutput::writeFile(const QString& finalPath, const QByteArray& bytes) {
     StagedOutput output(finalPath);
     QFile file(output.tempPath());
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
@@ -97,5 +97,5 @@ QString StagedOutput::writeFile(const QString& finalPath, const QByteArray& byte
             file.errorString());
     }
     file.close();
-    return output.commit();
+    return {output.commit(), bytes.size()};
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "models/written_file.h"
+
 // Every output file is written through one of these: the engine writes to a hidden sibling
 // that keeps the extension (so encoders still pick the format from the name), and only a
 // complete file is moved to its final name. Whatever happens before commit() — an engine
@@ -29,7 +31,7 @@ public:
 
     // Writes finished bytes (flushed to disk) as a new file at `finalPath`, or at the next
     // free name should that be taken, and returns where the file ended up.
-    static QString writeFile(const QString& finalPath, const QByteArray& bytes);
+    static WrittenFile writeFile(const QString& finalPath, const QByteArray& bytes);
 
 private:
     QString finalPath_;

@@ -100,10 +100,6 @@ void FileService::assertReadable(const FileInfo& input) const {
     }
 }
 
-void FileService::deleteQuietly(const QString& path) const {
-    QFile::remove(path);
-}
-
 bool FileService::exists(const QString& path) const {
     return QFileInfo::exists(path);
 }

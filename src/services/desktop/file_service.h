@@ -48,7 +48,6 @@ public:
     // Raises UnreadableInputException when the input is gone.
     void assertReadable(const FileInfo& input) const;
 
-    void deleteQuietly(const QString& path) const;
     bool exists(const QString& path) const;
 
     PickResult infoForPaths(const QStringList& paths) const;

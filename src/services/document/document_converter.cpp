@@ -6,6 +6,7 @@
 
 #include "models/document_options.h"
 #include "models/format_registry.h"
+#include "services/conversion/finished_output.h"
 #include "services/conversion/output_naming.h"
 #include "services/conversion/staged_output_set.h"
 #include "services/document/document_blocks.h"
@@ -22,6 +23,7 @@
 #include "services/document/word_file_kind.h"
 #include "services/ocr/ocr_route.h"
 #include "services/pdf/page_render_process.h"
+#include "services/pdf/pdf_input_health.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -29,14 +31,6 @@ namespace {
 // The longer side of a rendered page, whatever the page size and resolution: bounds the
 // memory of one page to 6000 × 6000 pixels.
 constexpr double maxPagePixels = 6000;
-
-const QStringList& supportedOutputs() {
-    static const QStringList ids = {QStringLiteral("pdf"),   QStringLiteral("docx"),
-                                    QStringLiteral("txt"),   QStringLiteral("md"),
-                                    QStringLiteral("jpg"),   QStringLiteral("png"),
-                                    QStringLiteral("pdfocr")};
-    return ids;
-}
 
 // Page pixels for a page of `points` at `dpi`, the longer side capped, each side at least 1.
 QSize pagePixels(const QSizeF& points, int dpi) {
@@ -68,10 +62,6 @@ MediaKind DocumentConverter::kind() const {
     return MediaKind::document;
 }
 
-bool DocumentConverter::supports(const QString& outputFormatId) const {
-    return supportedOutputs().contains(outputFormatId);
-}
-
 ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
     request.checkCancelled();
     _assertReadable(request.input.path);
@@ -79,11 +69,14 @@ ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
     const QString& out = request.outputFormatId;
 
     if (in == QLatin1StringView("pdf")) {
+        if (out == QLatin1StringView("pdfocr")) {
+            return _pdfToSearchablePdf(request);  // recognition checks the file itself
+        }
+        // A damaged file would otherwise give the text or pictures of whatever pages survive.
+        PdfInputHealth::require(request.input.path, QStringLiteral("This PDF could not be opened."),
+                                QStringLiteral("Document conversion"));
         if (out == QLatin1StringView("jpg") || out == QLatin1StringView("png")) {
             return _pdfToImages(request);
-        }
-        if (out == QLatin1StringView("pdfocr")) {
-            return _pdfToSearchablePdf(request);
         }
         return _pdfToText(request);
     }
@@ -179,9 +172,7 @@ ConversionResult DocumentConverter::_pdfToText(const ConversionRequest& request)
 
 ConversionResult DocumentConverter::_pdfToSearchablePdf(const ConversionRequest& request) const {
     if (ocr_ == nullptr) {
-        throw UnsupportedFormatException(
-            QStringLiteral("Text recognition is not available on this device."),
-            QStringLiteral("Text recognition needs the engine bundled with the app."));
+        throw OcrRoute::unavailable();
     }
     return ocr_->run(request, true, request.ocrPageLimit);
 }
@@ -247,38 +238,28 @@ ConversionResult DocumentConverter::_blocksToPdf(const ConversionRequest& reques
     }
     PdfWriter writer;
     writer.addFlowingText(layout);
-    const PdfWriter::Saved saved = writer.save(request.outputPath);
-    request.report(1.0);
-    ConversionResult result{{saved.path}, saved.bytes, {}};
+    QStringList warnings;
     if (const QString note = MissingGlyphs::note(writer.charactersWithoutGlyph());
         !note.isEmpty()) {
-        result.warnings.append(note);
+        warnings.append(note);
     }
-    return result;
+    return FinishedOutput::write(writer.toBytes(), request, warnings);
 }
 
 ConversionResult DocumentConverter::_blocksToDocx(const ConversionRequest& request,
                                                   const QList<DocumentBlock>& blocks) const {
     request.report(std::nullopt);
-    const DocumentFiles::Written written =
-        DocumentFiles::write(request.outputPath, DocxWriter::write(blocks));
-    request.report(1.0);
-    return {{written.path},
-            written.bytes,
-            {QStringLiteral("Created as a text-only document: layout, images and tables are not "
-                            "reproduced.")}};
+    return FinishedOutput::write(
+        DocxWriter::write(blocks), request,
+        {QStringLiteral("Created as a text-only document: layout, images and tables are not "
+                        "reproduced.")});
 }
 
 ConversionResult DocumentConverter::_writeText(const ConversionRequest& request,
                                                const QString& text, const QString& warning) const {
     request.report(std::nullopt);
-    const DocumentFiles::Written written = DocumentFiles::write(request.outputPath, text.toUtf8());
-    request.report(1.0);
-    ConversionResult result{{written.path}, written.bytes, {}};
-    if (!warning.isEmpty()) {
-        result.warnings.append(warning);
-    }
-    return result;
+    return FinishedOutput::write(text.toUtf8(), request,
+                                 warning.isEmpty() ? QStringList() : QStringList{warning});
 }
 
 PdfWriter::FlowBlock DocumentConverter::_widgetFor(const DocumentBlock& block) {

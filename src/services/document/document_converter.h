@@ -26,7 +26,6 @@ public:
     explicit DocumentConverter(OcrRoute* ocr = nullptr, PageRenderLimits renderLimits = {});
 
     MediaKind kind() const override;
-    bool supports(const QString& outputFormatId) const override;
     ConversionResult convert(const ConversionRequest& request) override;
 
 private:

@@ -1,10 +1,7 @@
 #include "services/document/document_files.h"
 
-#include <unistd.h>
-
 #include <QFile>
 
-#include "services/conversion/staged_output.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -27,8 +24,4 @@ QByteArray DocumentFiles::readAll(const QString& path) {
         failToRead(file);
     }
     return bytes;
-}
-
-DocumentFiles::Written DocumentFiles::write(const QString& path, const QByteArray& bytes) {
-    return {StagedOutput::writeFile(path, bytes), bytes.size()};
 }

@@ -1,6 +1,6 @@
 #include "services/image/engine_router.h"
 
-#include <QStringList>
+#include "models/format_registry.h"
 
 QString name(ImageEngine engine) {
     switch (engine) {
@@ -59,10 +59,9 @@ QList<ImageEngine> EngineRouter::orderFor(const QString& inputId, const QString&
 }
 
 bool EngineRouter::builtinDecoderHandles(const QString& inputId) {
-    static const QStringList handled = {
-        QStringLiteral("jpg"), QStringLiteral("png"),  QStringLiteral("bmp"),
-        QStringLiteral("gif"), QStringLiteral("tiff"), QStringLiteral("webp"),
-        QStringLiteral("ico"), QStringLiteral("tga"),  QStringLiteral("qoi"),
-        QStringLiteral("psd"), QStringLiteral("pvr")};
-    return handled.contains(inputId);
+    // Only pictures Ferrowick accepts ever reach a decoder; the decode order says which of
+    // them the built-in one reads.
+    const FormatSpec* spec = FormatRegistry::spec(inputId);
+    return spec != nullptr && spec->kind == MediaKind::image &&
+           decodeOrderFor(inputId).contains(ImageEngine::builtin);
 }

@@ -28,6 +28,6 @@ public:
     // sequence; the whole encode order when no engine can do both.
     static QList<ImageEngine> orderFor(const QString& inputId, const QString& outputId);
 
-    // Whether the built-in decoder reads the format.
+    // Whether the built-in decoder reads the accepted picture format.
     static bool builtinDecoderHandles(const QString& inputId);
 };

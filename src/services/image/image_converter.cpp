@@ -1,12 +1,13 @@
 #include "services/image/image_converter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <exception>
 
 #include "models/format_registry.h"
+#include "services/conversion/finished_output.h"
 #include "services/conversion/staged_output.h"
+#include "services/conversion/temporary_file.h"
 #include "services/image/image_colour_profile.h"
 #include "services/image/image_decoder.h"
 #include "services/image/image_encoding.h"
@@ -19,55 +20,14 @@
 #include "services/ocr/ocr_route.h"
 #include "services/pdf/pdf_writer.h"
 #include "utils/conversion_exception.h"
-#include "utils/helpers.h"
 
 namespace {
-
-const QStringList supportedOutputs = {"jpg", "png",  "webp", "heic", "avif",  "gif",
-                                      "bmp", "tiff", "pdf",  "txt",  "pdfocr"};
 
 // Embedding quality of a picture that has to be re-encoded for a PDF page.
 constexpr int pdfPictureQuality = 95;
 
 // Without a target the desktop codec is given minimums no picture reaches, so it never scales.
 constexpr int noMinimum = 32768;
-
-// Removes an intermediate file when the step that needed it ends, however it ends.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(QString path = {}) : path_(std::move(path)) {}
-    ~TemporaryFile() {
-        if (!path_.isEmpty()) {
-            QFile::remove(path_);
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    // Guards another path instead; the file guarded so far goes now.
-    void reset(QString path) {
-        if (!path_.isEmpty() && path_ != path) {
-            QFile::remove(path_);
-        }
-        path_ = std::move(path);
-    }
-    const QString& path() const { return path_; }
-
-private:
-    QString path_;
-};
-
-QString temporaryFolder(const ConversionRequest& request) {
-    if (!request.tempDirectory.isEmpty() && QFileInfo(request.tempDirectory).isDir()) {
-        return request.tempDirectory;
-    }
-    return QDir::tempPath();
-}
-
-QString temporaryPath(const ConversionRequest& request, const QString& extension) {
-    return QDir(temporaryFolder(request))
-        .filePath(Helpers::timestampSuffix() + QLatin1Char('.') + extension);
-}
 
 QString inputIdOf(const ConversionRequest& request) {
     return FormatRegistry::canonicalId(request.input.extension);
@@ -78,24 +38,9 @@ ImageOptions imageOptionsOf(const ConversionRequest& request) {
     return given != nullptr ? *given : ImageOptions{};
 }
 
-ConversionResult finish(StagedOutput& output, const ConversionRequest& request,
-                        QStringList warnings) {
-    const QString written = output.commit();
-    request.report(1.0);
-    ConversionResult result;
-    result.outputPaths = {written};
-    result.outputBytes = QFileInfo(written).size();
-    result.warnings = std::move(warnings);
-    return result;
-}
-
 }  // namespace
 
 ImageConverter::ImageConverter(FfmpegService& ffmpeg, OcrRoute* ocr) : ffmpeg_(ffmpeg), ocr_(ocr) {}
-
-bool ImageConverter::supports(const QString& outputFormatId) const {
-    return supportedOutputs.contains(outputFormatId);
-}
 
 QList<ImageEngine> ImageConverter::planFor(const QString& inputId, const QString& outputId,
                                            const ImageOptions& options) {
@@ -238,7 +183,7 @@ ConversionResult ImageConverter::_runNative(const Attempt& attempt) {
         throw ConversionException(QStringLiteral("The device encoder could not write the file."),
                                   QStringLiteral("Check that you can write to the output folder."));
     }
-    return finish(output, request, attempt.warnings);
+    return FinishedOutput::commit(output, request, attempt.warnings);
 }
 
 ConversionResult ImageConverter::_runBuiltin(const Attempt& attempt) {
@@ -259,19 +204,17 @@ ConversionResult ImageConverter::_runBuiltin(const Attempt& attempt) {
     job.setEdits(options);
     job.keepMetadata = options.keepMetadata;
 
-    const qint64 bytes = ImageEncoding::encodeImageFile(job);
-    // The encoder is not interrupted mid-file; a cancellation that came meanwhile wins now,
-    // and the staged file goes with `output`.
-    request.checkCancelled();
-    if (bytes < 1) {
-        throw ConversionException(QStringLiteral("The image encoder produced an empty file."),
-                                  QStringLiteral("The source file may be damaged."));
-    }
+    // The encoder is not interrupted mid-file; a cancellation that came meanwhile wins when
+    // the output is finished, and the staged file goes with `output`.
+    ImageEncoding::encodeImageFile(job);
     QStringList warnings = attempt.warnings;
     if (options.keepMetadata && !ImageMetadata::formatHolds(job.format)) {
         warnings.append(ImageMetadata::notPreservedWarning());
     }
-    return finish(output, request, warnings);
+    return FinishedOutput::commit(
+        output, request, warnings,
+        {.message = QStringLiteral("The image encoder produced an empty file."),
+         .hint = QStringLiteral("The source file may be damaged.")});
 }
 
 ConversionResult ImageConverter::_runFfmpeg(const Attempt& attempt) {
@@ -288,13 +231,13 @@ ConversionResult ImageConverter::_runFfmpeg(const Attempt& attempt) {
     // The engine reads an upright sRGB copy made by the trusted decoders: it cannot read HEIC,
     // ignores colour profiles, and would otherwise carry them into some outputs. Only a file
     // those decoders cannot read is handed over as it is.
-    TemporaryFile input(temporaryPath(request, QStringLiteral("tiff")));
+    TemporaryFile input(TemporaryFile::pathFor(request, {}, QStringLiteral("tiff")));
     if (!ImageEncoding::writeUprightCopy(request.input.path, input.path())) {
         if (request.input.path.contains(QLatin1Char('%'))) {
             // The engine's image reader takes "%d" in a name for a numbered sequence; a link
             // with a plain name makes it read exactly this one file.
-            const QString link =
-                temporaryPath(request, QFileInfo(request.input.path).suffix().toLower());
+            const QString link = TemporaryFile::pathFor(
+                request, {}, QFileInfo(request.input.path).suffix().toLower());
             if (!QFile::link(QFileInfo(request.input.path).absoluteFilePath(), link)) {
                 throw ConversionException(
                     QStringLiteral("The conversion engine could not create a %1 file.")
@@ -303,7 +246,7 @@ ConversionResult ImageConverter::_runFfmpeg(const Attempt& attempt) {
             }
             input.reset(link);
         } else {
-            input.reset({});
+            input.reset();
         }
     }
     const QString inputPath = input.path().isEmpty() ? request.input.path : input.path();
@@ -325,15 +268,12 @@ ConversionResult ImageConverter::_runFfmpeg(const Attempt& attempt) {
                     .arg(request.outputSpec().label)),
             QStringLiteral("Try a different output format."));
     }
-    if (QFileInfo(output.tempPath()).size() <= 0) {
-        throw ConversionException(QStringLiteral("The conversion produced an empty file."));
-    }
     QStringList warnings = attempt.warnings;
     if (options.keepMetadata) {
         // The engine writes pixels only: no EXIF, XMP or colour profile reaches its outputs.
         warnings.append(ImageMetadata::notPreservedWarning());
     }
-    return finish(output, request, warnings);
+    return FinishedOutput::commit(output, request, warnings);
 }
 
 ConversionResult ImageConverter::_toPdf(const ConversionRequest& request) {
@@ -378,8 +318,8 @@ ConversionResult ImageConverter::_toPdf(const ConversionRequest& request) {
     if (picture.isEmpty()) {
         // Edited or converted pictures are encoded upright; PNG stays PNG so that it keeps its
         // transparency and every pixel, everything else becomes a JPEG at high quality.
-        temporary.reset(
-            temporaryPath(request, isPng ? QStringLiteral("png") : QStringLiteral("jpg")));
+        temporary.reset(TemporaryFile::pathFor(
+            request, {}, isPng ? QStringLiteral("png") : QStringLiteral("jpg")));
         ImageEncodeJob job;
         job.sourcePath = request.input.path;
         job.outputPath = temporary.path();
@@ -406,20 +346,12 @@ ConversionResult ImageConverter::_toPdf(const ConversionRequest& request) {
     PdfWriter writer;
     writer.addPicturePage(
         picture, landscape ? PdfWriter::Orientation::landscape : PdfWriter::Orientation::portrait);
-    request.checkCancelled();
-    const PdfWriter::Saved saved = writer.save(request.outputPath);
-    request.report(1.0);
-    ConversionResult result;
-    result.outputPaths = {saved.path};
-    result.outputBytes = saved.bytes;
-    return result;
+    return FinishedOutput::write(writer.toBytes(), request);
 }
 
 ConversionResult ImageConverter::_recognise(const ConversionRequest& request) {
     if (ocr_ == nullptr) {
-        throw UnsupportedFormatException(
-            QStringLiteral("Text recognition is not available on this device."),
-            QStringLiteral("Text recognition needs the engine bundled with the app."));
+        throw OcrRoute::unavailable();
     }
     return ocr_->run(request, request.outputFormatId == QLatin1String("pdfocr"),
                      request.ocrPageLimit);

@@ -28,7 +28,6 @@ public:
     ImageConverter(FfmpegService& ffmpeg, OcrRoute* ocr);
 
     MediaKind kind() const override { return MediaKind::image; }
-    bool supports(const QString& outputFormatId) const override;
     ConversionResult convert(const ConversionRequest& request) override;
 
     // The engines a conversion tries, in order: the router's order without the desktop codec

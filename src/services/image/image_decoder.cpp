@@ -7,12 +7,20 @@
 
 namespace {
 
-// The libvips loaders that are fit for files from anywhere.
+// The libvips loaders that are fit for files from anywhere, and their in-memory twins.
 bool isTrustedLoader(const char* typeName) {
     static const QStringList trusted = {
         QStringLiteral("VipsForeignLoadJpegFile"),  QStringLiteral("VipsForeignLoadPngFile"),
         QStringLiteral("VipsForeignLoadWebpFile"),  QStringLiteral("VipsForeignLoadTiffFile"),
         QStringLiteral("VipsForeignLoadNsgifFile"), QStringLiteral("VipsForeignLoadHeifFile")};
+    return typeName != nullptr && trusted.contains(QLatin1String(typeName));
+}
+
+bool isTrustedBufferLoader(const char* typeName) {
+    static const QStringList trusted = {
+        QStringLiteral("VipsForeignLoadJpegBuffer"),  QStringLiteral("VipsForeignLoadPngBuffer"),
+        QStringLiteral("VipsForeignLoadWebpBuffer"),  QStringLiteral("VipsForeignLoadTiffBuffer"),
+        QStringLiteral("VipsForeignLoadNsgifBuffer"), QStringLiteral("VipsForeignLoadHeifBuffer")};
     return typeName != nullptr && trusted.contains(QLatin1String(typeName));
 }
 
@@ -79,6 +87,26 @@ int ImageDecoder::orientation(const vips::VImage& image) {
     }
     const int value = image.get_int(VIPS_META_ORIENTATION);
     return value >= 1 && value <= 8 ? value : 1;
+}
+
+int ImageDecoder::storedOrientation(const QByteArray& encoded) {
+    vips_error_clear();
+    const char* typeName =
+        vips_foreign_find_load_buffer(encoded.constData(), size_t(encoded.size()));
+    if (!isTrustedBufferLoader(typeName)) {
+        vips_error_clear();
+        return 1;
+    }
+    try {
+        // Only the header is read; the pixels are never decoded.
+        const vips::VImage header = vips::VImage::new_from_buffer(
+            encoded.constData(), size_t(encoded.size()), "",
+            vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+        return orientation(header);
+    } catch (const vips::VError&) {
+        vips_error_clear();
+        return 1;
+    }
 }
 
 bool ImageDecoder::orientationNeedsRandomAccess(int orientation) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -26,6 +27,10 @@ public:
 
     // The stored EXIF orientation, 1..8; 1 when there is none.
     static int orientation(const vips::VImage& image);
+
+    // The stored EXIF orientation of an encoded picture in memory, read from its header by a
+    // trusted decoder; 1 when there is none or no trusted decoder reads the bytes.
+    static int storedOrientation(const QByteArray& encoded);
 
     // Whether making a picture of this orientation upright reads its rows out of order.
     static bool orientationNeedsRandomAccess(int orientation);

@@ -6,8 +6,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <memory>
 
+#include "services/conversion/diagnostic_log.h"
 #include "services/media_engine/engine_process.h"
 #include "services/media_engine/ffmpeg_progress_parser.h"
 #include "utils/conversion_exception.h"
@@ -75,9 +76,7 @@ void writeDiagnostic(const QStringList& command, std::optional<int> exitCode,
                  reason.value_or(QStringLiteral("no line matched a known cause"));
     lines << QStringLiteral("  log tail:");
     lines << FfmpegService::logTail(output);
-    const QByteArray text = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
-    std::fflush(stdout);
+    DiagnosticLog::write(lines.join(QLatin1Char('\n')));
 }
 
 const Json* member(const Json& object, const char* key) {
@@ -188,40 +187,29 @@ void FfmpegService::cancelAll() {
     }
 }
 
+QStringList FfmpegService::command(const QStringList& arguments) {
+    // Statistics go to standard output as key=value blocks; standard error keeps the log.
+    return QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-y"),
+                       QStringLiteral("-nostdin"),     QStringLiteral("-progress"),
+                       QStringLiteral("pipe:1"),       QStringLiteral("-nostats")} +
+           arguments;
+}
+
 FfmpegResult FfmpegService::run(const QStringList& arguments, const CancelToken& token,
                                 const FractionReceiver& onProgress, const RunOptions& options) {
     if (token.isCancelled()) {
         throw ConversionCancelledException();
     }
-    const QStringList command = QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-y"),
-                                            QStringLiteral("-nostdin")} +
-                                arguments;
-    const qint64 totalMs =
-        options.totalDuration
-            ? std::chrono::duration_cast<milliseconds>(*options.totalDuration).count()
-            : 0;
-    milliseconds timeout = timeoutFor(options.totalDuration);
-    {
-        std::lock_guard lock(runsMutex_);
-        if (runTimeLimit_) {
-            timeout = std::min(timeout, *runTimeLimit_);
-        }
-    }
-
     const QString program = ffmpegProgram();
     if (program.isEmpty()) {
-        if (token.isCancelled()) {
-            throw ConversionCancelledException();
-        }
         throw engineMissing(program, QStringLiteral("not found on PATH"));
     }
 
-    // Statistics go to standard output as key=value blocks; standard error keeps the log.
-    EngineProcess child(program,
-                        QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-y"),
-                                    QStringLiteral("-nostdin"), QStringLiteral("-progress"),
-                                    QStringLiteral("pipe:1"), QStringLiteral("-nostats")} +
-                            arguments);
+    // Built once: the child runs this list, and a failure's diagnostic shows this list.
+    const QStringList fullCommand = command(arguments);
+    DiagnosticLog::trace(QStringLiteral("Ferrowick: running ffmpeg ") +
+                         fullCommand.join(QLatin1Char(' ')));
+    EngineProcess child(program, fullCommand);
     // Registered before it starts, so a cancelAll() that comes in meanwhile is not lost.
     struct Registration {
         FfmpegService* service;
@@ -237,34 +225,53 @@ FfmpegResult FfmpegService::run(const QStringList& arguments, const CancelToken&
         }
         throw engineMissing(program, child.errorText());
     }
+    const Ending ending = _waitAndPoll(child, token, _timeoutFor(options.totalDuration),
+                                       _statisticsReceiver(onProgress, options));
+    return _classify(child, ending, fullCommand, token, onProgress);
+}
 
-    FfmpegProgressParser statistics;
-    const auto deliver = [&](const QByteArray& bytes) {
-        for (const auto& event : statistics.feed(bytes)) {
-            if (options.onSpeed) {
-                options.onSpeed(event.speed);
+std::chrono::milliseconds FfmpegService::_timeoutFor(std::optional<Duration> totalDuration) {
+    milliseconds timeout = timeoutFor(totalDuration);
+    std::lock_guard lock(runsMutex_);
+    if (runTimeLimit_) {
+        timeout = std::min(timeout, *runTimeLimit_);
+    }
+    return timeout;
+}
+
+std::function<void(const QByteArray&)> FfmpegService::_statisticsReceiver(
+    const FractionReceiver& onProgress, const RunOptions& options) {
+    const qint64 totalMs =
+        options.totalDuration
+            ? std::chrono::duration_cast<milliseconds>(*options.totalDuration).count()
+            : 0;
+    auto statistics = std::make_shared<FfmpegProgressParser>();
+    return [statistics, totalMs, onProgress, onSpeed = options.onSpeed](const QByteArray& bytes) {
+        for (const auto& event : statistics->feed(bytes)) {
+            if (onSpeed) {
+                onSpeed(event.speed);
             }
-            if (onProgress) {
-                if (totalMs > 0) {
-                    const double fraction =
-                        static_cast<double>(event.processedMs) / static_cast<double>(totalMs);
-                    onProgress(std::clamp(fraction, 0.0, 0.99));
-                } else {
-                    onProgress(std::nullopt);
-                }
+            if (!onProgress) {
+                continue;
+            }
+            if (totalMs > 0) {
+                const double fraction =
+                    static_cast<double>(event.processedMs) / static_cast<double>(totalMs);
+                onProgress(std::clamp(fraction, 0.0, 0.99));
+            } else {
+                onProgress(std::nullopt);
             }
         }
     };
+}
 
+FfmpegService::Ending FfmpegService::_waitAndPoll(
+    EngineProcess& child, const CancelToken& token, milliseconds timeout,
+    const std::function<void(const QByteArray&)>& deliver) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     bool timedOut = false;
-    bool running = true;
-    while (running) {
-        running = child.waitSlice(pollSlice);
+    while (child.waitSlice(pollSlice)) {
         deliver(child.takeStandardOutput());
-        if (!running) {
-            break;
-        }
         if (token.isCancelled()) {
             child.kill();
         } else if (!timedOut && std::chrono::steady_clock::now() >= deadline) {
@@ -272,11 +279,21 @@ FfmpegResult FfmpegService::run(const QStringList& arguments, const CancelToken&
             child.kill();
         }
     }
-
+    deliver(child.takeStandardOutput());
     if (token.isCancelled() || (child.wasKilled() && !timedOut)) {
+        return Ending::cancelled;
+    }
+    return timedOut ? Ending::timedOut : Ending::exited;
+}
+
+FfmpegResult FfmpegService::_classify(const EngineProcess& child, Ending ending,
+                                      const QStringList& fullCommand, const CancelToken& token,
+                                      const FractionReceiver& onProgress) {
+    // A cancellation that came after the engine had finished still wins.
+    if (ending == Ending::cancelled || token.isCancelled()) {
         throw ConversionCancelledException();
     }
-    if (timedOut) {
+    if (ending == Ending::timedOut) {
         throw ConversionException(QStringLiteral("The conversion engine stopped responding."),
                                   QStringLiteral("Try again, or convert a shorter clip."));
     }
@@ -293,7 +310,7 @@ FfmpegResult FfmpegService::run(const QStringList& arguments, const CancelToken&
         return {true, std::nullopt};
     }
     std::optional<QString> reason = extractFailureReason(output);
-    writeDiagnostic(command, child.exitCode(), reason, output);
+    writeDiagnostic(fullCommand, child.exitCode(), reason, output);
     if (reason) {
         // The engine names files by the file: URLs we hand it; people know them as paths.
         static const QRegularExpression fileUrl(QStringLiteral("(^|\\s)file:(?=/)"));

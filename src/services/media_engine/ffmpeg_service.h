@@ -45,9 +45,9 @@ public:
     FfmpegService(const FfmpegService&) = delete;
     FfmpegService& operator=(const FfmpegService&) = delete;
 
-    // Runs `ffmpeg -hide_banner -y -nostdin {arguments}`. A non-zero exit is a failed result
-    // with the extracted reason (and a diagnostic entry on standard output); cancellation,
-    // time-out and an engine that cannot run raise.
+    // Runs `ffmpeg` with command(arguments). A non-zero exit is a failed result with the
+    // extracted reason (and a diagnostic entry showing the command exactly as it ran);
+    // cancellation, time-out and an engine that cannot run raise.
     virtual FfmpegResult run(const QStringList& arguments, const CancelToken& token,
                              const FractionReceiver& onProgress, const RunOptions& options = {});
 
@@ -74,6 +74,10 @@ public:
     // The programs that will be started (empty when not found on PATH).
     QString ffmpegProgram() const;
     QString ffprobeProgram() const;
+
+    // The whole argument list of a run: "-hide_banner -y -nostdin", the statistics on
+    // standard output ("-progress pipe:1 -nostats"), then `arguments`.
+    static QStringList command(const QStringList& arguments);
 
     // "file:" followed by the absolute path: the engine's file protocol takes the rest
     // literally, so "-y.mp3", "concat:a|b.mp3" or "http:x.mp4" stay plain file names.
@@ -102,6 +106,21 @@ public:
     static std::optional<QSize> dimensionsFromProbe(const Json& info);
 
 private:
+    // How the wait for a run ended.
+    enum class Ending { exited, cancelled, timedOut };
+
+    std::chrono::milliseconds _timeoutFor(std::optional<Duration> totalDuration);
+    static std::function<void(const QByteArray&)> _statisticsReceiver(
+        const FractionReceiver& onProgress, const RunOptions& options);
+    // Feeds the child's statistics to `deliver` until it ends, killing it when the token is
+    // cancelled or the time-out passes.
+    static Ending _waitAndPoll(EngineProcess& child, const CancelToken& token,
+                               std::chrono::milliseconds timeout,
+                               const std::function<void(const QByteArray&)>& deliver);
+    // Turns the ended run into its result or its exception.
+    static FfmpegResult _classify(const EngineProcess& child, Ending ending,
+                                  const QStringList& fullCommand, const CancelToken& token,
+                                  const FractionReceiver& onProgress);
     QSet<QString> _listCodecs(const QString& option, std::optional<QSet<QString>>& cache,
                               std::mutex& mutex);
     std::optional<Json> _probe(const QString& path);

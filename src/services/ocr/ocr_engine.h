@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "services/ocr/ocr_page.h"
 
@@ -14,6 +15,10 @@ public:
 
     // Whether recognition can run at all. Answered once and then kept for the engine's life.
     virtual bool isAvailable() = 0;
+
+    // Why recognition cannot run, in the user's words; none while it can or before the first
+    // isAvailable().
+    virtual std::optional<QString> unavailableReason() const { return std::nullopt; }
 
     // Recognises the picture at `imagePath` with the given language ("eng").
     // Throws OcrUnavailableException with the user-facing message and hint.

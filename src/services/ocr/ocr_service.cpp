@@ -3,13 +3,11 @@
 #include <glib.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSize>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -17,8 +15,9 @@
 #include <vips/vips8>
 
 #include "services/conversion/diagnostic_log.h"
-#include "services/document/document_files.h"
+#include "services/conversion/finished_output.h"
 #include "services/ocr/searchable_pdf.h"
+#include "services/pdf/pdf_input_health.h"
 #include "services/pdf/pdf_page_renderer.h"
 
 namespace {
@@ -29,31 +28,8 @@ const QString recognitionLanguage = QStringLiteral("eng");
 // compressed lightly: writing them fast matters more than their size.
 constexpr int temporaryPngCompression = 1;
 
-// The rendered page images of one run, removed when the run ends, however it ends. A file
-// that cannot be removed is left; that is no reason to fail a finished conversion.
-class TemporaryFiles {
-public:
-    TemporaryFiles() = default;
-    TemporaryFiles(const TemporaryFiles&) = delete;
-    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
-    ~TemporaryFiles() {
-        for (const QString& path : paths) {
-            QFile::remove(path);
-        }
-    }
-
-    QStringList paths;
-};
-
 QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
-}
-
-// The current time in microseconds, in base 36: keeps page files of different runs apart.
-QString stamp() {
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    return QString::number(qint64(now.count()), 36);
 }
 
 // A page of `points` rendered at 200 dpi (2.78 pixels per point), the longer side brought
@@ -115,21 +91,14 @@ OcrService::OcrService(OcrEngine& engine) : engine_(engine) {}
 ConversionResult OcrService::run(const ConversionRequest& request, bool searchable, int pageLimit) {
     request.checkCancelled();
     if (!engine_.isAvailable()) {
-        throw UnsupportedFormatException(
-            QStringLiteral("Text recognition is not available on this device."),
-            QStringLiteral("Text recognition needs the engine bundled with the app."));
+        throw OcrRoute::unavailable();
     }
     if (!QFileInfo(request.input.path).isFile()) {
         throw UnreadableInputException(QStringLiteral("The source file is no longer there."));
     }
-    // Requests always name their temp folder; the system's is only a safety net.
-    const QString temporaryFolder =
-        request.tempDirectory.isEmpty() ? QDir::tempPath() : request.tempDirectory;
-    QDir().mkpath(temporaryFolder);
-    TemporaryFiles temporaryFiles;
-
-    const QList<PageSource> sources =
-        _acquirePages(pageLimit, temporaryFiles.paths, request, temporaryFolder);
+    // Removed when the run ends, however it ends.
+    std::vector<TemporaryFile> renderedPages;
+    const QList<PageSource> sources = _acquirePages(pageLimit, renderedPages, request);
     if (sources.isEmpty()) {
         throw ConversionException(
             QStringLiteral("No pages to recognise in %1.").arg(request.input.name));
@@ -179,31 +148,32 @@ ConversionResult OcrService::run(const ConversionRequest& request, bool searchab
     if (!searchable) {
         return _writeText(pages, request, warnings);
     }
-    SearchablePdf::Written written;
+    request.checkCancelled();
     try {
-        written = SearchablePdf::write(request.outputPath, pages);
+        return FinishedOutput::written(SearchablePdf::write(request.outputPath, pages), request,
+                                       warnings);
     } catch (const OcrUnavailableException& error) {
         throw ConversionException(error.message(), error.hint());
     }
-    request.report(1.0);
-    return {{written.path}, written.bytes, warnings};
 }
 
-QList<OcrService::PageSource> OcrService::_acquirePages(int pageLimit, QStringList& temporaryFiles,
-                                                        const ConversionRequest& request,
-                                                        const QString& temporaryFolder) const {
+QList<OcrService::PageSource> OcrService::_acquirePages(int pageLimit,
+                                                        std::vector<TemporaryFile>& renderedPages,
+                                                        const ConversionRequest& request) const {
     if (request.input.kind == MediaKind::image) {
         _assertWithinLimit(1, pageLimit);
         return {PageSource{request.input.path}};
     }
-    return _renderPdfPages(pageLimit, temporaryFiles, request, temporaryFolder);
+    return _renderPdfPages(pageLimit, renderedPages, request);
 }
 
 QList<OcrService::PageSource> OcrService::_renderPdfPages(int pageLimit,
-                                                          QStringList& temporaryFiles,
-                                                          const ConversionRequest& request,
-                                                          const QString& temporaryFolder) const {
+                                                          std::vector<TemporaryFile>& renderedPages,
+                                                          const ConversionRequest& request) const {
     const QString& path = request.input.path;
+    // A damaged file would otherwise be recognised from whatever pages survive.
+    PdfInputHealth::require(path, QStringLiteral("This PDF could not be opened for recognition."),
+                            QStringLiteral("OCR"));
     PdfPageRenderer renderer;  // closes the document however this ends
     try {
         renderer.open(path);
@@ -227,11 +197,10 @@ QList<OcrService::PageSource> OcrService::_renderPdfPages(int pageLimit,
                 throw ConversionException(
                     QStringLiteral("Page %1 could not be rendered for recognition.").arg(p));
             }
-            const QString pagePath =
-                QDir(temporaryFolder)
-                    .filePath(QStringLiteral("ocr-page-%1-%2.png").arg(p).arg(stamp()));
-            // Listed before writing, so that even a partly written file is removed.
-            temporaryFiles.append(pagePath);
+            const QString pagePath = TemporaryFile::pathFor(
+                request, QStringLiteral("ocr-page-%1-").arg(p), QStringLiteral("png"));
+            // Guarded before writing, so that even a partly written file is removed.
+            renderedPages.emplace_back(pagePath);
             writeNewFile(pagePath, png);
             sources.append({pagePath});
         }
@@ -282,8 +251,5 @@ ConversionResult OcrService::_writeText(const QList<SearchablePage>& pages,
     for (const SearchablePage& page : pages) {
         texts.append(page.page.text());
     }
-    const DocumentFiles::Written written =
-        DocumentFiles::write(request.outputPath, texts.join(QStringLiteral("\n\n")).toUtf8());
-    request.report(1.0);
-    return {{written.path}, written.bytes, warnings};
+    return FinishedOutput::write(texts.join(QStringLiteral("\n\n")).toUtf8(), request, warnings);
 }

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
+#include "services/conversion/temporary_file.h"
 #include "services/ocr/ocr_engine.h"
 #include "services/ocr/ocr_route.h"
 #include "services/ocr/searchable_page.h"
@@ -38,12 +40,10 @@ private:
         QString path;
     };
 
-    QList<PageSource> _acquirePages(int pageLimit, QStringList& temporaryFiles,
-                                    const ConversionRequest& request,
-                                    const QString& temporaryFolder) const;
-    QList<PageSource> _renderPdfPages(int pageLimit, QStringList& temporaryFiles,
-                                      const ConversionRequest& request,
-                                      const QString& temporaryFolder) const;
+    QList<PageSource> _acquirePages(int pageLimit, std::vector<TemporaryFile>& renderedPages,
+                                    const ConversionRequest& request) const;
+    QList<PageSource> _renderPdfPages(int pageLimit, std::vector<TemporaryFile>& renderedPages,
+                                      const ConversionRequest& request) const;
     static void _assertWithinLimit(int pageCount, int pageLimit);
     static std::optional<QString> _pageHint(const OcrUnavailableException& error, int index,
                                             int count);

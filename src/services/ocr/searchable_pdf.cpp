@@ -130,8 +130,7 @@ PageGeometry geometryFor(int width, int height) {
 
 }  // namespace
 
-SearchablePdf::Written SearchablePdf::write(const QString& outputPath,
-                                            const QList<SearchablePage>& pages) {
+WrittenFile SearchablePdf::write(const QString& outputPath, const QList<SearchablePage>& pages) {
     const QList<PageDescription> descriptions = _describe(pages);
     try {
         return _build(descriptions, outputPath);
@@ -172,8 +171,7 @@ QList<SearchablePdf::PageDescription> SearchablePdf::_describe(const QList<Searc
     return descriptions;
 }
 
-SearchablePdf::Written SearchablePdf::_build(const QList<PageDescription>& pages,
-                                             const QString& outputPath) {
+WrittenFile SearchablePdf::_build(const QList<PageDescription>& pages, const QString& outputPath) {
     PdfWriter writer;
     for (const PageDescription& page : pages) {
         if (page.width <= 0 || page.height <= 0) {
@@ -194,6 +192,5 @@ SearchablePdf::Written SearchablePdf::_build(const QList<PageDescription>& pages
                 fontSizeFor(word.height * geometry.scaleY));
         }
     }
-    const PdfWriter::Saved saved = writer.save(outputPath);
-    return {saved.path, saved.bytes};
+    return writer.save(outputPath);
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include "models/written_file.h"
 #include "services/ocr/searchable_page.h"
 
 // Assembles a searchable PDF: one page per recognised picture, the picture stretched over the
@@ -17,15 +18,10 @@
 // Blocking; runs on the conversion worker, one document at a time per call.
 class SearchablePdf {
 public:
-    struct Written {
-        QString path;  // where the file ended up: a free name, never an existing file
-        qint64 bytes = 0;
-    };
-
     // Writes the document through a staged output file. Any failure is written to the
     // diagnostic log and raised as OcrUnavailableException "The searchable PDF could not be
     // written." with the hint about embedding the pages.
-    static Written write(const QString& outputPath, const QList<SearchablePage>& pages);
+    static WrittenFile write(const QString& outputPath, const QList<SearchablePage>& pages);
 
     // The font size of a word whose box is `boxHeight` points high: 82 % of the box (the
     // cap height of Helvetica fills most of a word box), at least 1 point and at most
@@ -52,5 +48,5 @@ private:
     };
 
     static QList<PageDescription> _describe(const QList<SearchablePage>& pages);
-    static Written _build(const QList<PageDescription>& pages, const QString& outputPath);
+    static WrittenFile _build(const QList<PageDescription>& pages, const QString& outputPath);
 };

@@ -39,7 +39,7 @@ public:
     OcrPage recognize(const QString& imagePath, const QString& language) override;
 
     // Why the engine is unavailable; none while it is available or not yet probed.
-    std::optional<QString> unavailableReason() const;
+    std::optional<QString> unavailableReason() const override;
 
     // "FERROWICK_TESSDATA" when set and not empty; otherwise "tessdata" next to the
     // executable when that folder exists; otherwise the system's data: "TESSDATA_PREFIX" when

@@ -9,12 +9,12 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <vips/vips8>
 
 #include "services/conversion/staged_output.h"
+#include "services/image/image_decoder.h"
 #include "services/pdf/system_fonts.h"
-#include "services/pdf/win_ansi.h"
+#include "services/pdf/text_layout.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -77,24 +77,6 @@ bool libharuReadsPng(const QByteArray& bytes) {
     return bytes.size() > 28 && bytes.at(24) <= 8 && bytes.at(28) == 0;
 }
 
-// The EXIF orientation (1 to 8) from the picture's header; 1 when there is none. libharu
-// ignores it, so the writer applies it when drawing.
-int exifOrientation(const QByteArray& bytes) {
-    try {
-        vips_error_clear();
-        const vips::VImage header = vips::VImage::new_from_buffer(
-            bytes.constData(), size_t(bytes.size()), "",
-            vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
-        if (header.get_typeof(VIPS_META_ORIENTATION) != 0) {
-            const int orientation = header.get_int(VIPS_META_ORIENTATION);
-            return orientation >= 1 && orientation <= 8 ? orientation : 1;
-        }
-    } catch (const vips::VError&) {
-        vips_error_clear();
-    }
-    return 1;
-}
-
 // Where the stored picture's unit square lands in the upright picture, per EXIF orientation:
 // displayed x = ax·u + bx·v + cx and displayed y (downwards) = ay·u + by·v + cy, where u runs
 // along the stored rows and v up the stored columns, as PDF draws an image.
@@ -117,33 +99,9 @@ bool swapsSides(int orientation) {
     return orientation >= 5;
 }
 
-// Text layout works on resolved glyphs: which font draws a character, its bytes in that
-// font's encoding and its advance per point of font size.
-struct Glyph {
-    HPDF_Font font = nullptr;
-    QByteArray bytes;
-    double advance = 0;  // at a font size of 1
-    bool isSpace = false;
-};
-
-using Glyphs = std::vector<Glyph>;
-
-struct LineRange {
-    std::size_t start = 0;
-    std::size_t end = 0;
-};
-
-// Line feeds are handled by the caller; tabs become spaces (the standard fonts have no tab
-// glyph), other control characters carry nothing drawable.
-QString printableText(QString text) {
-    text.replace(QLatin1Char('\t'), QStringLiteral("    "));
-    text.remove(QLatin1Char('\r'));
-    return text;
-}
-
 }  // namespace
 
-class PdfWriter::Impl {
+class PdfWriter::Impl : public TextLayout::Fonts {
 public:
     explicit Impl(FallbackFonts fallbackFonts) : fallbackFonts_(std::move(fallbackFonts)) {
         doc_ = HPDF_New(recordLibharuError, &error_);
@@ -155,7 +113,7 @@ public:
         check();
     }
 
-    ~Impl() { HPDF_Free(doc_); }
+    ~Impl() override { HPDF_Free(doc_); }
 
     // Raises the recorded libharu error, if any, from C++ frames.
     void check(const QString& message = QStringLiteral("Could not create a PDF file.")) {
@@ -209,7 +167,7 @@ public:
         if (picture.image == nullptr) {
             throw ConversionException(failure);
         }
-        picture.orientation = exifOrientation(bytes);
+        picture.orientation = ImageDecoder::storedOrientation(bytes);
         const double width = HPDF_Image_GetWidth(picture.image);
         const double height = HPDF_Image_GetHeight(picture.image);
         picture.upright =
@@ -372,142 +330,50 @@ public:
         return font;
     }
 
-    double advance(HPDF_Font font, const QByteArray& bytes) {
+    // ---- the fonts of the text layout ----
+
+    TextLayout::FontHandle standard(bool bold) override { return standardFont(bold); }
+
+    TextLayout::FontHandle fallback(char32_t character, bool bold) override {
+        return fontWithGlyph(character, bold);
+    }
+
+    void missing(char32_t character) override { noteMissing(character); }
+
+    double advance(TextLayout::FontHandle font, const QByteArray& bytes) override {
         const auto key = qMakePair(quintptr(font), bytes);
         if (auto known = advances_.find(key); known != advances_.end()) {
             return known.value();
         }
         const HPDF_TextWidth width = HPDF_Font_TextWidth(
-            font, reinterpret_cast<const HPDF_BYTE*>(bytes.constData()), HPDF_UINT(bytes.size()));
+            static_cast<HPDF_Font>(font), reinterpret_cast<const HPDF_BYTE*>(bytes.constData()),
+            HPDF_UINT(bytes.size()));
         check();
         const double value = width.width / 1000.0;
         advances_.insert(key, value);
         return value;
     }
 
-    Glyphs resolve(const QString& text, bool bold) {
-        Glyphs glyphs;
-        const QString printable = printableText(text);
-        for (const char32_t character : printable.toUcs4()) {
-            Glyph glyph;
-            if (const auto code = WinAnsi::encode(character)) {
-                glyph.font = standardFont(bold);
-                glyph.bytes = QByteArray(1, char(*code));
-            } else if (character < 0x20 || (character >= 0x7F && character < 0xA0)) {
-                continue;  // control characters draw nothing
-            } else if (HPDF_Font font = character <= 0xFFFF && !QChar::isSurrogate(character)
-                                            ? fontWithGlyph(character, bold)
-                                            : nullptr) {
-                // libharu's UTF-8 encoder covers the Basic Multilingual Plane only.
-                glyph.font = font;
-                glyph.bytes = QString::fromUcs4(&character, 1).toUtf8();
-            } else {
-                noteMissing(character);
-                glyph.font = standardFont(bold);
-                glyph.bytes = QByteArray("?");
-            }
-            glyph.isSpace = character == U' ';
-            glyph.advance = advance(glyph.font, glyph.bytes);
-            glyphs.push_back(std::move(glyph));
-        }
-        return glyphs;
-    }
-
-    // Greedy word wrap: words move to the next line when they do not fit; a word wider than
-    // the whole line is broken inside. The first line keeps its leading spaces (indentation),
-    // spaces at a wrap are dropped.
-    static std::vector<LineRange> wrap(const Glyphs& glyphs, double maxWidth, double size) {
-        std::vector<LineRange> lines;
-        const auto widthOf = [&](std::size_t from, std::size_t to) {
-            double total = 0;
-            for (std::size_t i = from; i < to; ++i) {
-                total += glyphs[i].advance * size;
-            }
-            return total;
-        };
-        bool hasCurrent = false;
-        LineRange current;
-        double currentWidth = 0;
-        const auto placeWord = [&](std::size_t start, std::size_t end) {
-            while (true) {
-                const double width = widthOf(start, end);
-                if (width <= maxWidth) {
-                    current = {start, end};
-                    currentWidth = width;
-                    hasCurrent = true;
-                    return;
-                }
-                std::size_t cut = start;
-                double used = 0;
-                while (cut < end &&
-                       (cut == start || used + glyphs[cut].advance * size <= maxWidth)) {
-                    used += glyphs[cut].advance * size;
-                    ++cut;
-                }
-                lines.push_back({start, cut});
-                start = cut;
-                if (start == end) {
-                    hasCurrent = false;
-                    return;
-                }
-            }
-        };
-        std::size_t i = 0;
-        std::size_t pendingSpaces = 0;  // start of the spaces before the next word
-        bool havePending = false;
-        while (i < glyphs.size()) {
-            std::size_t end = i;
-            const bool space = glyphs[i].isSpace;
-            while (end < glyphs.size() && glyphs[end].isSpace == space) {
-                ++end;
-            }
-            if (space) {
-                pendingSpaces = i;
-                havePending = true;
-            } else if (!hasCurrent) {
-                const bool keepIndent = lines.empty() && havePending;
-                placeWord(keepIndent ? pendingSpaces : i, end);
-                havePending = false;
-            } else {
-                const double spaces = havePending ? widthOf(pendingSpaces, i) : 0;
-                const double word = widthOf(i, end);
-                if (currentWidth + spaces + word <= maxWidth) {
-                    current.end = end;
-                    currentWidth += spaces + word;
-                } else {
-                    lines.push_back(current);
-                    hasCurrent = false;
-                    placeWord(i, end);
-                }
-                havePending = false;
-            }
-            i = end;
-        }
-        if (hasCurrent) {
-            lines.push_back(current);
-        }
-        if (lines.empty()) {
-            lines.push_back({0, 0});  // an empty line still takes its height
-        }
-        return lines;
+    TextLayout::Glyphs resolve(const QString& text, bool bold) {
+        return TextLayout::resolve(text, bold, *this);
     }
 
     // Draws glyphs[from, to) with their baseline at (x, y), one text run per font change.
     // Returns the width drawn.
-    double drawGlyphs(const Glyphs& glyphs, std::size_t from, std::size_t to, double x, double y,
-                      double size, double stretch = 1) {
+    double drawGlyphs(const TextLayout::Glyphs& glyphs, std::size_t from, std::size_t to, double x,
+                      double y, double size, double stretch = 1) {
         HPDF_Page page = currentPage();
         double position = x;
         std::size_t i = from;
         while (i < to) {
-            HPDF_Font font = glyphs[i].font;
+            const TextLayout::FontHandle font = glyphs[i].font;
             QByteArray run;
             double width = 0;
             for (; i < to && glyphs[i].font == font; ++i) {
                 run += glyphs[i].bytes;
                 width += glyphs[i].advance * size * stretch;
             }
-            HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(size));
+            HPDF_Page_SetFontAndSize(page, static_cast<HPDF_Font>(font), HPDF_REAL(size));
             HPDF_Page_TextOut(page, HPDF_REAL(position), HPDF_REAL(y), run.constData());
             position += width;
         }
@@ -528,11 +394,8 @@ public:
             const double lineHeight =
                 (HPDF_Font_GetAscent(font) - HPDF_Font_GetDescent(font)) / 1000.0 * size;
             const double left = flowMargin + block.padding.left();
-            const Glyphs marker = resolve(block.marker, block.bold);
-            double markerWidth = 0;
-            for (const Glyph& glyph : marker) {
-                markerWidth += glyph.advance * size;
-            }
+            const TextLayout::Glyphs marker = resolve(block.marker, block.bold);
+            const double markerWidth = TextLayout::width(marker, size);
             const double textLeft = left + markerWidth;
             const double textWidth = std::max(
                 size, contentWidth - block.padding.left() - block.padding.right() - markerWidth);
@@ -540,8 +403,9 @@ public:
             cursor += block.padding.top();
             bool firstLine = true;
             for (const QString& hardLine : block.text.split(QLatin1Char('\n'))) {
-                const Glyphs glyphs = resolve(hardLine, block.bold);
-                for (const LineRange& line : wrap(glyphs, textWidth, size)) {
+                const TextLayout::Glyphs glyphs = resolve(hardLine, block.bold);
+                for (const TextLayout::LineRange& line :
+                     TextLayout::wrap(glyphs, textWidth, size)) {
                     if (!firstLine) {
                         cursor += block.lineSpacing;
                     }
@@ -570,17 +434,10 @@ public:
                        std::optional<double> width) {
         HPDF_Page page = currentPage();
         HPDF_Font font = standardFont(false);
-        const Glyphs glyphs =
+        const TextLayout::Glyphs glyphs =
             resolve(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), false);
-        double natural = 0;
-        for (const Glyph& glyph : glyphs) {
-            natural += glyph.advance * size;
-        }
-        double stretch = 1;
-        if (width && natural > 0) {
-            // libharu accepts horizontal scaling from 10 % to 300 %.
-            stretch = std::clamp(*width / natural, 0.1, 3.0);
-        }
+        const double stretch =
+            width ? TextLayout::stretchFor(TextLayout::width(glyphs, size), *width) : 1.0;
         const double baseline =
             pageHeight_ - topLeft.y() - HPDF_Font_GetAscent(font) / 1000.0 * size;
         HPDF_Page_BeginText(page);
@@ -710,7 +567,6 @@ QByteArray PdfWriter::toBytes() {
     return impl_->bytes();
 }
 
-PdfWriter::Saved PdfWriter::save(const QString& path) {
-    const QByteArray bytes = toBytes();
-    return {StagedOutput::writeFile(path, bytes), bytes.size()};
+WrittenFile PdfWriter::save(const QString& path) {
+    return StagedOutput::writeFile(path, toBytes());
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "models/written_file.h"
+
 // Writes PDF documents with libharu: picture pages, flowing text over as many A4 pages as it
 // needs, and free pages with stretched pictures and invisible text for searchable scans.
 //
@@ -95,13 +97,9 @@ public:
     // The whole document.
     QByteArray toBytes();
 
-    struct Saved {
-        QString path;  // where the file ended up; never replaces an existing file
-        qint64 bytes = 0;
-    };
-
-    // Writes the document through a staged sibling and moves it into place.
-    Saved save(const QString& path);
+    // Writes the document through a staged sibling and moves it into place; never replaces
+    // an existing file.
+    WrittenFile save(const QString& path);
 
 private:
     class Impl;

@@ -39,11 +39,16 @@ void PdfOutlineMerger::appendOutlines() {
                       ? std::abs(static_cast<int>(root.getKey("/Count").getIntValue()))
                       : 0;
     for (QPDFOutlineObjectHelper& original : topLevel) {
-        const CopiedItem copied = _copyItem(original, root, 1);
-        appendChild(root, copied.item);
-        visible += 1 + (copied.open ? copied.visibleDescendants : 0);
+        for (const CopiedItem& copied : _copyItem(original, root, 1)) {
+            appendChild(root, copied.item);
+            visible += 1 + (copied.open ? copied.visibleDescendants : 0);
+        }
     }
-    root.replaceKey("/Count", QPDFObjectHandle::newInteger(visible));
+    if (root.getKey("/First").isDictionary()) {
+        root.replaceKey("/Count", QPDFObjectHandle::newInteger(visible));
+    } else {
+        target_.getRoot().removeKey("/Outlines");  // none of the bookmarks came along
+    }
 }
 
 QPDFObjectHandle PdfOutlineMerger::_targetOutlineRoot() {
@@ -57,9 +62,23 @@ QPDFObjectHandle PdfOutlineMerger::_targetOutlineRoot() {
     return root;
 }
 
-PdfOutlineMerger::CopiedItem PdfOutlineMerger::_copyItem(QPDFOutlineObjectHelper& original,
-                                                         QPDFObjectHandle parent, int depth) {
+std::vector<PdfOutlineMerger::CopiedItem> PdfOutlineMerger::_copyItem(
+    QPDFOutlineObjectHelper& original, QPDFObjectHandle parent, int depth) {
     QPDFObjectHandle from = original.getObjectHandle();
+    QPDFObjectHandle destination = pageCopies_.retarget(original.getDest());
+    if (selection_ == Selection::onlyCopiedPages && destination.isNull()) {
+        if (depth >= maximumDepth) {
+            return {};
+        }
+        std::vector<CopiedItem> promoted;
+        for (QPDFOutlineObjectHelper& kid : original.getKids()) {
+            for (CopiedItem& copied : _copyItem(kid, parent, depth + 1)) {
+                promoted.push_back(std::move(copied));
+            }
+        }
+        return promoted;
+    }
+
     QPDFObjectHandle item = target_.makeIndirectObject(QPDFObjectHandle::newDictionary());
     QPDFObjectHandle title = from.getKey("/Title");
     // The title's bytes are copied as they are, so its encoding (PDFDoc or UTF-16) survives.
@@ -67,8 +86,7 @@ PdfOutlineMerger::CopiedItem PdfOutlineMerger::_copyItem(QPDFOutlineObjectHelper
                                                : QPDFObjectHandle::newString(""));
     item.replaceKey("/Parent", parent);
 
-    if (QPDFObjectHandle destination = pageCopies_.retarget(original.getDest());
-        !destination.isNull()) {
+    if (!destination.isNull()) {
         item.replaceKey("/Dest", destination);
     } else if (QPDFObjectHandle action = from.getKey("/A");
                action.isDictionary() && !action.getKey("/S").isNameAndEquals("/GoTo")) {
@@ -86,20 +104,26 @@ PdfOutlineMerger::CopiedItem PdfOutlineMerger::_copyItem(QPDFOutlineObjectHelper
 
     CopiedItem copied{item, original.getCount() > 0, 0};
     if (depth >= maximumDepth) {
-        return copied;
+        return {copied};
     }
-    std::vector<QPDFOutlineObjectHelper> kids = original.getKids();
-    int visibleIfOpen = 0;
-    for (QPDFOutlineObjectHelper& kid : kids) {
-        const CopiedItem child = _copyItem(kid, item, depth + 1);
-        appendChild(item, child.item);
-        visibleIfOpen += 1 + (child.open ? child.visibleDescendants : 0);
-    }
-    if (!kids.empty()) {
+    copied.visibleDescendants = _copyChildren(original, item, depth);
+    if (item.getKey("/First").isDictionary()) {
         // Positive when open, negative when closed; either way what opening it would show.
         item.replaceKey("/Count",
-                        QPDFObjectHandle::newInteger(copied.open ? visibleIfOpen : -visibleIfOpen));
+                        QPDFObjectHandle::newInteger(copied.open ? copied.visibleDescendants
+                                                                 : -copied.visibleDescendants));
     }
-    copied.visibleDescendants = visibleIfOpen;
-    return copied;
+    return {copied};
+}
+
+int PdfOutlineMerger::_copyChildren(QPDFOutlineObjectHelper& original, QPDFObjectHandle parent,
+                                    int depth) {
+    int visibleIfOpen = 0;
+    for (QPDFOutlineObjectHelper& kid : original.getKids()) {
+        for (const CopiedItem& child : _copyItem(kid, parent, depth + 1)) {
+            appendChild(parent, child.item);
+            visibleIfOpen += 1 + (child.open ? child.visibleDescendants : 0);
+        }
+    }
+    return visibleIfOpen;
 }

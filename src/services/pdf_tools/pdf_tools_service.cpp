@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "models/pdf_image_policy.h"
+#include "services/conversion/diagnostic_log.h"
 #include "services/conversion/staged_output.h"
+#include "services/pdf/pdf_input_health.h"
 #include "services/pdf_tools/pdf_file_writer.h"
+#include "services/pdf_tools/pdf_form_carrier.h"
 #include "services/pdf_tools/pdf_image_reencoder.h"
 #include "services/pdf_tools/pdf_image_use_scanner.h"
 #include "services/pdf_tools/pdf_link_mender.h"
@@ -61,10 +64,10 @@ bool pagesShareResources(QPDF& document) {
     return false;
 }
 
-// Appends `pages` of `source` to `target`, checking the token between pages, and points the
-// links among them at the copies. The copies let bookmarks follow.
+// Appends `pages` of `source` to `target`, checking the token between pages, with their form
+// fields, and points the links among them at the copies. The copies let bookmarks follow.
 PdfPageCopies appendPages(QPDF& target, QPDF& source, const std::vector<QPDFObjectHandle>& pages,
-                          const CancelToken& token) {
+                          PdfFormCarrier& forms, const CancelToken& token) {
     QPDFPageDocumentHelper targetPages(target);
     PdfPageCopies copies;
     std::vector<QPDFObjectHandle> copied;
@@ -75,6 +78,8 @@ PdfPageCopies appendPages(QPDF& target, QPDF& source, const std::vector<QPDFObje
         copied.push_back(target.getAllPages().back());
         copies.add(page, copied.back());
     }
+    // Before the links are mended: carrying the form gives each copy its own annotations.
+    forms.carry(source, pages, copied);
     const PdfLinkMender links(source, copies);
     for (size_t i = 0; i < pages.size(); ++i) {
         links.mend(pages[i], copied[i]);
@@ -85,7 +90,7 @@ PdfPageCopies appendPages(QPDF& target, QPDF& source, const std::vector<QPDFObje
 }  // namespace
 
 template <typename Operation>
-auto PdfToolsService::_withEngine(const CancelToken* token,
+auto PdfToolsService::_withEngine(const CancelToken* token, const QStringList& inputs,
                                   const std::function<void()>& cleanupOnFailure,
                                   Operation&& operation) -> decltype(operation()) {
     const auto cancelled = [token] { return token && token->isCancelled(); };
@@ -111,7 +116,7 @@ auto PdfToolsService::_withEngine(const CancelToken* token,
         if (cancelled()) {
             throw ConversionCancelledException();
         }
-        throw _describe(error);
+        throw _describe(error, inputs);
     } catch (const std::exception& error) {
         cleanUp();
         if (cancelled()) {
@@ -132,6 +137,74 @@ auto PdfToolsService::_withEngine(const CancelToken* token,
     }
 }
 
+PdfToolResult PdfToolsService::run(const PdfToolJob& job, const CancelToken& token,
+                                   const OutputNames& names, const RunObserver& observer) const {
+    const auto setLabel = [&observer](const QString& label) {
+        if (observer.onLabel) {
+            observer.onLabel(label);
+        }
+    };
+    switch (job.kind) {
+        case PdfToolKind::merge: {
+            setLabel(QStringLiteral("Merging %1 documents").arg(job.files.size()));
+            QStringList paths;
+            for (const FileInfo& file : job.files) {
+                paths.append(file.path);
+            }
+            // Fewer than two files: merge says why before any name is planned.
+            const QString outputPath =
+                paths.size() < 2 ? QString()
+                                 : names.suffixed(job.files.front(), QStringLiteral(" merged"));
+            return merge(token, paths, observer.onProgress, outputPath);
+        }
+        case PdfToolKind::split: {
+            if (job.files.size() != 1) {
+                throw ConversionException(QStringLiteral("Choose the one PDF you want to split."));
+            }
+            const FileInfo& file = job.files.front();
+            setLabel(QStringLiteral("Splitting %1").arg(file.name));
+            const auto pathFor = [&names, &file](const PdfSplitGroup& group, int) {
+                return names.numbered(file, group.label);
+            };
+            return split(token, file.path, observer.onProgress, pathFor, job.splitSpec);
+        }
+        case PdfToolKind::compress:
+            if (job.files.empty()) {
+                throw ConversionException(QStringLiteral("Choose one or more PDFs to compress."));
+            }
+            return _compressEach(job, token, names, observer);
+    }
+    return {};
+}
+
+PdfToolResult PdfToolsService::_compressEach(const PdfToolJob& job, const CancelToken& token,
+                                             const OutputNames& names,
+                                             const RunObserver& observer) const {
+    PdfToolResult combined;
+    const auto count = static_cast<int>(job.files.size());
+    for (int i = 1; i <= count; ++i) {
+        throwIfCancelled(token);
+        const FileInfo& file = job.files[static_cast<size_t>(i - 1)];
+        if (observer.onLabel) {
+            observer.onLabel(
+                count == 1
+                    ? QStringLiteral("Compressing %1").arg(file.name)
+                    : QStringLiteral("Compressing %1 (%2 of %3)").arg(file.name).arg(i).arg(count));
+        }
+        // One file reports its own progress; several report how many are done.
+        const PdfToolResult one = compress(token, file.path, job.compressionLevel,
+                                           count == 1 ? observer.onProgress : nullptr,
+                                           names.suffixed(file, QStringLiteral(" compressed")));
+        combined.outputPaths += one.outputPaths;
+        combined.warnings += one.warnings;
+        combined.outputBytes += one.outputBytes;
+        if (count >= 2) {
+            report(observer.onProgress, static_cast<double>(i) / count);
+        }
+    }
+    return combined;
+}
+
 PdfToolResult PdfToolsService::merge(const CancelToken& token, const QStringList& inputPaths,
                                      const ProgressCallback& onProgress,
                                      const QString& outputPath) const {
@@ -143,19 +216,21 @@ PdfToolResult PdfToolsService::merge(const CancelToken& token, const QStringList
     _assertReadable(inputPaths);
     report(onProgress, 0.0);
     QString written;
+    QStringList repairs;
     _withEngine(
-        &token, [&written] { _deleteAll({written}); },
+        &token, inputPaths, [&written] { _deleteAll({written}); },
         [&] {
             const qsizetype count = inputPaths.size();
-            std::unique_ptr<QPDF> merged = _open(inputPaths.first());
+            std::unique_ptr<QPDF> merged = _openInput(inputPaths.first(), repairs);
             // Pages are copied lazily: every source must stay open until the file is written.
             std::vector<std::unique_ptr<QPDF>> sources;
+            PdfFormCarrier forms(*merged);
             for (qsizetype i = 1; i < count; ++i) {
                 throwIfCancelled(token);
-                sources.push_back(_open(inputPaths[i]));
+                sources.push_back(_openInput(inputPaths[i], repairs));
                 QPDF& source = *sources.back();
                 const PdfPageCopies pageCopies =
-                    appendPages(*merged, source, source.getAllPages(), token);
+                    appendPages(*merged, source, source.getAllPages(), forms, token);
                 PdfOutlineMerger(*merged, source, pageCopies).appendOutlines();
                 report(onProgress, static_cast<double>(i) / static_cast<double>(count));
             }
@@ -169,9 +244,12 @@ PdfToolResult PdfToolsService::merge(const CancelToken& token, const QStringList
             return true;
         });
     report(onProgress, 1.0);
-    return {{written},
-            _sizeOf(written),
-            {QStringLiteral("Merged %1 documents into one file.").arg(inputPaths.size())}};
+    repairs.removeDuplicates();
+    return {
+        {written},
+        _sizeOf(written),
+        QStringList{QStringLiteral("Merged %1 documents into one file.").arg(inputPaths.size())} +
+            repairs};
 }
 
 PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& inputPath,
@@ -184,14 +262,19 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
     qint64 totalBytes = 0;
     int pageCount = 0;
     int groupCount = 0;
+    int pagesHeld = 0;  // summed over the parts, so a page in two parts counts twice
+    QStringList repairs;
     _withEngine(
-        &token, [&produced] { _deleteAll(produced); },
+        &token, {inputPath}, [&produced] { _deleteAll(produced); },
         [&] {
-            std::unique_ptr<QPDF> source = _open(inputPath);
+            std::unique_ptr<QPDF> source = _openInput(inputPath, repairs);
             const std::vector<QPDFObjectHandle> pages = source->getAllPages();
             pageCount = static_cast<int>(pages.size());
             const QList<PdfSplitGroup> groups = spec.groupsFor(pageCount);
             groupCount = static_cast<int>(groups.size());
+            for (const PdfSplitGroup& group : groups) {
+                pagesHeld += static_cast<int>(group.pages.size());
+            }
             if (groups.isEmpty()) {
                 throw ConversionException(
                     QStringLiteral("No pages matched \"%1\".").arg(spec.ranges),
@@ -220,7 +303,12 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
                     partPages.push_back(pages[static_cast<size_t>(index)]);
                 }
                 // Links to pages of the same part keep working; others lose their target.
-                appendPages(part, *source, partPages, token);
+                PdfFormCarrier forms(part);
+                const PdfPageCopies pageCopies =
+                    appendPages(part, *source, partPages, forms, token);
+                PdfOutlineMerger(part, *source, pageCopies,
+                                 PdfOutlineMerger::Selection::onlyCopiedPages)
+                    .appendOutlines();
                 if (info.isDictionary() && info.isIndirect()) {
                     part.getTrailer().replaceKey("/Info", part.copyForeignObject(info));
                 }
@@ -235,11 +323,12 @@ PdfToolResult PdfToolsService::split(const CancelToken& token, const QString& in
             }
             return true;
         });
+    // Every part holds one page exactly when the parts hold as many pages as there are parts.
     const QString note =
-        groupCount == pageCount
+        groupCount == pageCount && pagesHeld == groupCount
             ? QStringLiteral("Produced %1 single-page files.").arg(pageCount)
-            : QStringLiteral("Produced %1 files covering %2 pages.").arg(groupCount).arg(pageCount);
-    return {produced, totalBytes, {note}};
+            : QStringLiteral("Produced %1 files covering %2 pages.").arg(groupCount).arg(pagesHeld);
+    return {produced, totalBytes, QStringList{note} + repairs};
 }
 
 PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString& inputPath,
@@ -250,10 +339,11 @@ PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString&
     report(onProgress, std::nullopt);
     QString written;
     PdfImageReport imageReport;
+    QStringList repairs;
     _withEngine(
-        &token, [&written] { _deleteAll({written}); },
+        &token, {inputPath}, [&written] { _deleteAll({written}); },
         [&] {
-            std::unique_ptr<QPDF> document = _open(inputPath);
+            std::unique_ptr<QPDF> document = _openInput(inputPath, repairs);
             const std::vector<PdfImageUse> uses = PdfImageUseScanner(token).scan(*document);
             const PdfImageReencoder reencoder(PdfImagePolicy::forLevel(level), token);
             for (const PdfImageUse& use : uses) {
@@ -268,14 +358,14 @@ PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString&
             return true;
         });
     report(onProgress, 1.0);
-    return {{written}, _sizeOf(written), {_compressionNote(imageReport)}};
+    return {{written}, _sizeOf(written), QStringList{_compressionNote(imageReport)} + repairs};
 }
 
 std::optional<int> PdfToolsService::pageCount(const QString& path) const {
     try {
-        return _withEngine(nullptr, {},
-                           [&path] { return static_cast<int>(_open(path)->getAllPages().size()); });
-    } catch (const ConversionException&) {
+        const PdfInputHealth::Opened opened = PdfInputHealth::open(path);
+        return opened.usable() ? std::optional<int>(opened.pageCount) : std::nullopt;
+    } catch (const std::exception&) {
         return std::nullopt;
     }
 }
@@ -307,12 +397,13 @@ QString PdfToolsService::_compressionNote(const PdfImageReport& report) {
     return QStringLiteral("Recompressed %1 of %2 images.").arg(changed).arg(count);
 }
 
-std::unique_ptr<QPDF> PdfToolsService::_open(const QString& path) {
-    auto document = std::make_unique<QPDF>();
-    // Recoverable faults are repaired silently; qpdf would otherwise print each one.
-    document->setSuppressWarnings(true);
-    document->processFile(QFile::encodeName(path).constData());
-    return document;
+std::unique_ptr<QPDF> PdfToolsService::_openInput(const QString& path, QStringList& repairs) {
+    PdfInputHealth::Opened opened = PdfInputHealth::require(
+        path, QStringLiteral("This PDF could not be processed."), QStringLiteral("PDF tools"));
+    if (opened.verdict == PdfInputHealth::Verdict::repaired) {
+        repairs.append(PdfInputHealth::repairedNote(path));
+    }
+    return std::move(opened.document);
 }
 
 void PdfToolsService::_assertReadable(const QStringList& paths) {
@@ -343,11 +434,22 @@ void PdfToolsService::_deleteAll(const QStringList& paths) {
     }
 }
 
-ConversionException PdfToolsService::_describe(const QPDFExc& error) {
-    // The detail is qpdf's own sentence without the file path and byte offset it prefixes;
-    // the path is the file the user just chose, and offsets mean nothing to them.
-    const std::string detail = error.getMessageDetail();
+ConversionException PdfToolsService::_describe(const QPDFExc& error, const QStringList& inputs) {
+    // A fault met after the file opened: the document is damaged deeper than its structure.
+    // qpdf names the file it was reading; with one input it can only be that one.
+    const QString words = QString::fromLocal8Bit(error.what());
+    DiagnosticLog::writeFailure(QStringLiteral("PDF tools could not process %1: %2")
+                                    .arg(inputs.join(QStringLiteral(", ")), words));
+    const QString reading = QFile::decodeName(error.getFilename().c_str());
+    QString culprit = inputs.contains(reading) ? reading : QString();
+    if (culprit.isEmpty() && inputs.size() == 1) {
+        culprit = inputs.first();
+    }
+    if (culprit.isEmpty()) {
+        return ConversionException(QStringLiteral("This PDF could not be processed."),
+                                   QStringLiteral("Try again, or use a different file."), words);
+    }
     return ConversionException(QStringLiteral("This PDF could not be processed."),
-                               QString::fromStdString(detail.empty() ? error.what() : detail),
-                               QString::fromLocal8Bit(error.what()));
+                               PdfInputHealth::hintFor(PdfInputHealth::Verdict::damaged, culprit),
+                               words);
 }

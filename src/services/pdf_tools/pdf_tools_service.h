@@ -10,6 +10,7 @@
 #include "models/pdf_image_report.h"
 #include "models/pdf_split_group.h"
 #include "models/pdf_split_spec.h"
+#include "models/pdf_tool_job.h"
 #include "models/pdf_tool_result.h"
 #include "utils/cancel_token.h"
 
@@ -34,6 +35,30 @@ public:
     using ProgressCallback = std::function<void(std::optional<double>)>;
     // The output path of one group of a split, given the group and its 0-based position.
     using SplitOutputPath = std::function<QString(const PdfSplitGroup& group, int index)>;
+
+    // Where a run writes. The file service names outputs after their input in the folder the
+    // settings choose, and makes each name free.
+    struct OutputNames {
+        // "{stem}{suffix}.pdf", such as "report merged.pdf".
+        std::function<QString(const FileInfo& input, const QString& suffix)> suffixed;
+        // "{stem} {label}.pdf", such as "report 1-3.pdf".
+        std::function<QString(const FileInfo& input, const QString& label)> numbered;
+    };
+
+    // What a run tells its caller while it goes, on the worker thread; either may be empty.
+    struct RunObserver {
+        ProgressCallback onProgress;
+        // What is being done, such as "Merging 3 documents".
+        std::function<void(const QString& label)> onLabel;
+    };
+
+    virtual ~PdfToolsService() = default;
+
+    // Runs the job's tool on its files: merge into "{first} merged.pdf", split into
+    // "{name} {label}.pdf" parts, or compress each file into "{name} compressed.pdf", one after
+    // the other, combining their outputs, sizes and notes. Raises what the tool raises.
+    virtual PdfToolResult run(const PdfToolJob& job, const CancelToken& token,
+                              const OutputNames& names, const RunObserver& observer) const;
 
     // The pages of every input in order, the bookmarks of each pointing at its own pages.
     // Progress: 0, then i / count after each further input, 0.98 before saving, 1.
@@ -60,17 +85,25 @@ public:
     static QString _compressionNote(const PdfImageReport& report);
 
 private:
+    PdfToolResult _compressEach(const PdfToolJob& job, const CancelToken& token,
+                                const OutputNames& names, const RunObserver& observer) const;
+
     // Runs one engine operation: refuses to start once cancelled, maps every failure to the
     // exception family (running `cleanupOnFailure` first) and raises a cancellation that
     // arrived while it ran.
     template <typename Operation>
-    static auto _withEngine(const CancelToken* token, const std::function<void()>& cleanupOnFailure,
-                            Operation&& operation) -> decltype(operation());
+    static auto _withEngine(const CancelToken* token, const QStringList& inputs,
+                            const std::function<void()>& cleanupOnFailure, Operation&& operation)
+        -> decltype(operation());
 
-    static std::unique_ptr<QPDF> _open(const QString& path);
+    // Opens an input whose health allows it; a repaired one adds its note to `repairs`.
+    // Raises "This PDF could not be processed." with a plain hint naming a refused file.
+    static std::unique_ptr<QPDF> _openInput(const QString& path, QStringList& repairs);
     static void _assertReadable(const QStringList& paths);
     static void _ensureParent(const QString& path);
     static qint64 _sizeOf(const QString& path);
     static void _deleteAll(const QStringList& paths);
-    static ConversionException _describe(const QPDFExc& error);
+    // An engine fault met while processing `inputs`: qpdf's words go to the diagnostic log, the
+    // user reads which file is damaged when that can be told.
+    static ConversionException _describe(const QPDFExc& error, const QStringList& inputs);
 };

@@ -1,11 +1,10 @@
 #include "services/video/video_converter.h"
 
-#include <QDir>
-#include <QFile>
-
+#include "models/format_registry.h"
 #include "services/audio/audio_encoding.h"
-#include "services/conversion/media_output.h"
+#include "services/conversion/finished_output.h"
 #include "services/conversion/staged_output.h"
+#include "services/conversion/temporary_file.h"
 #include "services/media_engine/ffmpeg_service.h"
 #include "services/video/video_arguments.h"
 #include "services/video/video_bitrate.h"
@@ -17,19 +16,6 @@ namespace {
 
 const QString damagedInputHint =
     QStringLiteral("The file may be damaged or use a codec this build cannot read.");
-
-// Removes an intermediate file however the conversion ends.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(QString path) : path_(std::move(path)) {}
-    ~TemporaryFile() { QFile::remove(path_); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const QString& path() const { return path_; }
-
-private:
-    QString path_;
-};
 
 // Progress of one step of several, scaled into its share of the whole.
 FfmpegService::FractionReceiver scaledProgress(const ConversionRequest& request, double offset,
@@ -46,18 +32,13 @@ FfmpegService::RunOptions runOptions(const ConversionRequest& request,
 }
 
 bool isAudioOutput(const QString& outputId) {
-    return AudioEncoding::outputIds().contains(outputId);
+    const FormatSpec* spec = FormatRegistry::spec(outputId);
+    return spec != nullptr && spec->kind == MediaKind::audio;
 }
 
 }  // namespace
 
 VideoConverter::VideoConverter(FfmpegService& ffmpeg) : ffmpeg_(ffmpeg) {}
-
-bool VideoConverter::supports(const QString& outputFormatId) const {
-    static const QStringList videoOutputs = {QStringLiteral("mp4"), QStringLiteral("mov"),
-                                             QStringLiteral("webm"), QStringLiteral("gif")};
-    return videoOutputs.contains(outputFormatId) || isAudioOutput(outputFormatId);
-}
 
 ConversionResult VideoConverter::convert(const ConversionRequest& request) {
     request.checkCancelled();
@@ -120,7 +101,7 @@ ConversionResult VideoConverter::_extractAudio(const ConversionRequest& request,
             QStringLiteral(
                 "The clip may have no audio track, or use a codec this build cannot read."));
     }
-    return MediaOutput::finish(
+    return FinishedOutput::commit(
         output, request,
         {QStringLiteral("The audio track was kept and the video track was dropped.")});
 }
@@ -129,8 +110,7 @@ ConversionResult VideoConverter::_convertGif(const ConversionRequest& request,
                                              const VideoOptions& options, const QStringList& trim,
                                              std::optional<Duration> clip) {
     const TemporaryFile palette(
-        QDir(request.tempDirectory)
-            .filePath(QStringLiteral("gif_palette_%1.png").arg(Helpers::timestampSuffix())));
+        TemporaryFile::pathFor(request, QStringLiteral("gif_palette_"), QStringLiteral("png")));
     const QString paletteUrl = FfmpegService::fileUrl(palette.path());
 
     const QStringList paletteArguments = trim + FfmpegService::inputArguments(request.input.path) +
@@ -181,7 +161,7 @@ ConversionResult VideoConverter::_convertGif(const ConversionRequest& request,
             "GIF is built from a colour palette, so a size target does not apply to it. Its "
             "size comes from the frame size and frame rate.");
     }
-    return MediaOutput::finish(output, request, warnings);
+    return FinishedOutput::commit(output, request, warnings);
 }
 
 ConversionResult VideoConverter::_convertStreamed(const ConversionRequest& request,
@@ -224,7 +204,7 @@ ConversionResult VideoConverter::_convertStreamed(const ConversionRequest& reque
                 QStringLiteral("Could not create a %1 file from this video.").arg(spec.label)),
             damagedInputHint);
     }
-    return MediaOutput::finish(output, request, warnings);
+    return FinishedOutput::commit(output, request, warnings);
 }
 
 QStringList VideoConverter::sizeTargetWarnings(const VideoOptions& options,

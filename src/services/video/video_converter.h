@@ -21,7 +21,6 @@ public:
     explicit VideoConverter(FfmpegService& ffmpeg);
 
     MediaKind kind() const override { return MediaKind::video; }
-    bool supports(const QString& outputFormatId) const override;
     ConversionResult convert(const ConversionRequest& request) override;
 
     // A GIF of more than three minutes would take very long to build and be enormous.

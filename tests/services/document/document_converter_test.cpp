@@ -7,6 +7,12 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
+#include <memory>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <thread>
 #include <vips/vips8>
 
@@ -27,6 +33,23 @@ namespace {
 
 using namespace DocumentTestSupport;
 using Blocks = QList<DocumentBlock>;
+
+// A sound one-page PDF whose page draws `content`, its stream left uncompressed.
+QByteArray onePagePdf(const std::string& content) {
+    QPDF document;
+    document.emptyPDF();
+    QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, content));
+    QPDFPageDocumentHelper(document).addPage(
+        QPDFPageObjectHelper(document.makeIndirectObject(page)), false);
+    QPDFWriter writer(document);
+    writer.setOutputMemory();
+    writer.setCompressStreams(false);
+    writer.write();
+    const std::unique_ptr<Buffer> bytes(writer.getBuffer());
+    return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()),
+                      static_cast<qsizetype>(bytes->getSize()));
+}
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
@@ -438,10 +461,7 @@ TEST_F(DocumentConversion, PdfToTextAndMarkdown) {
     EXPECT_EQ(txt.warnings, QStringList{reconstructedWarning});
 
     // A content stream whose string holds a blank line: Markdown keeps the paragraphs apart.
-    const QString spaced =
-        input("spaced.pdf",
-              "%PDF-1.4\n1 0 obj\n<< /Length 30 >>\nstream\n(One) Tj (\\n\\nTwo\\nthree) Tj\n"
-              "endstream\nendobj\n%%EOF\n");
+    const QString spaced = input("spaced.pdf", onePagePdf("BT (One) Tj (\\n\\nTwo\\nthree) Tj ET"));
     const ConversionResult md = converter_.convert(request(spaced, "md"));
     EXPECT_EQ(QString::fromUtf8(readFile(md.primaryPath())), "One\n\nTwo\nthree");
     EXPECT_EQ(md.warnings, QStringList{reconstructedWarning});
@@ -767,7 +787,10 @@ TEST_F(DocumentConversion, DamagedPdfFailsWithAReadableReason) {
     const QString path = input("broken.pdf", "%PDF-1.7\nthis is not really a PDF at all\n");
     const auto error = failureOf<ConversionException>(converter_, request(path, "png"));
     EXPECT_EQ(error.message(), "This PDF could not be opened.");
-    EXPECT_EQ(*error.hint(), "It may be damaged, or it is not a PDF.");
+    // The file's own health is told in one plain sentence naming it.
+    EXPECT_EQ(
+        *error.hint(),
+        "broken.pdf is damaged; open it in a PDF viewer and save a new copy, then try again.");
     EXPECT_TRUE(filesIn(outputFolder()).isEmpty());
 }
 

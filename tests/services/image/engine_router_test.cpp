@@ -60,12 +60,12 @@ TEST(EngineRouter, ConversionOrderKeepsEnginesThatReadAndWrite) {
     }
 }
 
-TEST(EngineRouter, BuiltinDecoderFormats) {
-    for (const char* id :
-         {"jpg", "png", "bmp", "gif", "tiff", "webp", "ico", "tga", "qoi", "psd", "pvr"}) {
+TEST(EngineRouter, BuiltinDecoderReadsTheAcceptedPicturesItDecodes) {
+    for (const char* id : {"jpg", "png", "bmp", "gif", "tiff", "webp"}) {
         EXPECT_TRUE(EngineRouter::builtinDecoderHandles(id)) << id;
     }
-    for (const char* id : {"heic", "avif", "pdf"}) {
+    // Formats no intake ever accepts have no say here, whatever libvips could read.
+    for (const char* id : {"heic", "avif", "pdf", "ico", "tga", "qoi", "psd", "pvr"}) {
         EXPECT_FALSE(EngineRouter::builtinDecoderHandles(id)) << id;
     }
 }

@@ -1,6 +1,9 @@
 #include "services/media_engine/ffmpeg_service.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "services/media_engine/ffmpeg_progress_parser.h"
+#include "support/event_wait.h"
 #include "support/media_clips.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
@@ -282,9 +286,10 @@ TEST(FfmpegServiceRun, FailedRunReturnsTheReasonAndWritesTheDiagnosticEntry) {
               (FfmpegResult{false, QStringLiteral("%1: No such file or directory").arg(missing)}));
     ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], "Ferrowick: ffmpeg failed (exit 1)");
-    EXPECT_EQ(lines[1], QStringLiteral("  command: ffmpeg -hide_banner -y -nostdin "
-                                       "-protocol_whitelist file -i file:%1 -f null -")
-                            .arg(missing));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("  command: ffmpeg -hide_banner -y -nostdin -progress pipe:1 "
+                             "-nostats -protocol_whitelist file -i file:%1 -f null -")
+                  .arg(missing));
     EXPECT_EQ(lines[2], QStringLiteral("  reason: ") + reason);
     EXPECT_EQ(lines[3], "  log tail:");
     EXPECT_EQ(lines[4], QStringLiteral("    ") + reason);
@@ -302,10 +307,34 @@ TEST(FfmpegServiceRun, OutputWithoutACauseSaysNoLineMatched) {
     EXPECT_EQ(result, (FfmpegResult{false, std::nullopt}));
     EXPECT_EQ(diagnostic,
               "Ferrowick: ffmpeg failed (exit 3)\n"
-              "  command: ffmpeg -hide_banner -y -nostdin -i x\n"
+              "  command: ffmpeg -hide_banner -y -nostdin -progress pipe:1 -nostats -i x\n"
               "  reason: no line matched a known cause\n"
               "  log tail:\n"
               "    frame=  1 fps=0.0 q=0.0 size=0kB\n");
+}
+
+TEST(FfmpegServiceRun, TheDiagnosticShowsExactlyTheCommandThatRan) {
+    TempFolder folder;
+    // An engine that writes down the arguments it was given, one per line, and fails.
+    const QString given = folder.filePath(QStringLiteral("given"));
+    const QString fake =
+        writeScript(folder, QStringLiteral("ffmpeg"),
+                    "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> '" +
+                        given.toUtf8() + "'; done\necho 'Unknown encoder' >&2\nexit 1\n");
+    FfmpegService ffmpeg(fake);
+    const QStringList arguments = FfmpegService::inputArguments(folder.filePath("in.wav")) +
+                                  QStringList{"-c:a", "nothing", "out.mp3"};
+    testing::internal::CaptureStdout();
+    ffmpeg.run(arguments, CancelToken(), {});
+    const QStringList lines =
+        QString::fromStdString(testing::internal::GetCapturedStdout()).split(QLatin1Char('\n'));
+
+    QFile file(given);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList ran = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(ran, FfmpegService::command(arguments));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1], "  command: ffmpeg " + ran.join(' '));
 }
 
 TEST(FfmpegServiceRun, MissingEngineAsksToInstallFfmpeg) {
@@ -365,25 +394,25 @@ TEST(FfmpegServiceRun, ACancelledTokenStartsNothing) {
     EXPECT_TRUE(QFileInfo::exists(marker));
 }
 
-// Stops a run from another thread as soon as the engine has reported, then looks, half a
-// second later, whether any engine child of this process is still alive.
+// Stops a run from another thread as soon as the engine has reported. The run never ends on
+// its own, so its return is the sign that the stop reached the engine; the engine child must
+// be gone by then.
 struct Stopper {
     std::atomic<bool> reported{false};
     int childrenWhileRunning = -1;
-    int childrenAfterHalfASecond = -1;
     std::thread thread;
 
     template <typename Stop>
     void startAfterFirstReport(Stop stop) {
         thread = std::thread([this, stop] {
-            while (!reported.load()) {
-                std::this_thread::sleep_for(10ms);
-            }
+            reported.wait(false);
             childrenWhileRunning = MediaClips::liveEngineChildren();
             stop();
-            std::this_thread::sleep_for(500ms);
-            childrenAfterHalfASecond = MediaClips::liveEngineChildren();
         });
+    }
+    void report() {
+        reported = true;
+        reported.notify_all();
     }
     void join() { thread.join(); }
 };
@@ -393,11 +422,12 @@ TEST(FfmpegServiceRun, CancellingTheTokenStopsTheEngine) {
     CancelToken token;
     Stopper stopper;
     stopper.startAfterFirstReport([&] { token.cancel(); });
-    EXPECT_THROW(ffmpeg.run(endlessRun, token, [&](auto) { stopper.reported = true; }),
+    EXPECT_THROW(ffmpeg.run(endlessRun, token, [&](auto) { stopper.report(); }),
                  ConversionCancelledException);
+    EXPECT_EQ(MediaClips::liveEngineChildren(), 0);
+    stopper.report();  // lets the stopper go should the run have ended some other way
     stopper.join();
     EXPECT_EQ(stopper.childrenWhileRunning, 1);
-    EXPECT_EQ(stopper.childrenAfterHalfASecond, 0);
 }
 
 TEST(FfmpegServiceRun, CancelAllFromAnotherThreadStopsTheEngineAtOnce) {
@@ -405,11 +435,12 @@ TEST(FfmpegServiceRun, CancelAllFromAnotherThreadStopsTheEngineAtOnce) {
     Stopper stopper;
     stopper.startAfterFirstReport([&] { ffmpeg.cancelAll(); });
     // The token is never cancelled: cancelAll alone ends the run as a cancellation.
-    EXPECT_THROW(ffmpeg.run(endlessRun, CancelToken(), [&](auto) { stopper.reported = true; }),
+    EXPECT_THROW(ffmpeg.run(endlessRun, CancelToken(), [&](auto) { stopper.report(); }),
                  ConversionCancelledException);
+    EXPECT_EQ(MediaClips::liveEngineChildren(), 0);
+    stopper.report();  // lets the stopper go should the run have ended some other way
     stopper.join();
     EXPECT_EQ(stopper.childrenWhileRunning, 1);
-    EXPECT_EQ(stopper.childrenAfterHalfASecond, 0);
 }
 
 TEST(FfmpegServiceRun, ARunThatOutlivesItsTimeOutIsStopped) {
@@ -444,26 +475,44 @@ TEST(FfmpegServiceListing, ListsTheEnginesRealCodecs) {
 
 TEST(FfmpegServiceListing, EachListIsReadOncePerServiceEvenFromManyThreads) {
     TempFolder folder;
-    const QString log = folder.filePath(QStringLiteral("calls"));
-    const QString fake =
-        writeScript(folder, QStringLiteral("ffmpeg"),
-                    "printf '%s\\n' \"$2\" >> '" + log.toUtf8() +
-                        "'\nsleep 0.2\necho ' ------'\necho ' A..... fakecodec   A fake codec'\n");
+    const QByteArray log = QFile::encodeName(folder.filePath(QStringLiteral("calls")));
+    const QByteArray started = QFile::encodeName(folder.filePath(QStringLiteral("started")));
+    const QByteArray gate = QFile::encodeName(folder.filePath(QStringLiteral("gate")));
+    ASSERT_EQ(::mkfifo(gate.constData(), 0600), 0);
+    // The encoder listing says that it runs, then waits at the gate until the test opens it,
+    // so the other threads' calls come while the first listing is still running.
+    const QString fake = writeScript(
+        folder, QStringLiteral("ffmpeg"),
+        "printf '%s\\n' \"$2\" >> '" + log + "'\nif [ \"$2\" = -encoders ]; then touch '" +
+            started + "'; read -r _ < '" + gate +
+            "'; fi\necho ' ------'\necho ' A..... fakecodec   A fake codec'\n");
     FfmpegService ffmpeg(fake);
     std::vector<QSet<QString>> answers(4);
+    std::atomic<int> calling{0};
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < answers.size(); ++i) {
-        threads.emplace_back([&, i] { answers[i] = ffmpeg.encoders(); });
+        threads.emplace_back([&, i] {
+            ++calling;
+            answers[i] = ffmpeg.encoders();
+        });
     }
+    // Once the listing runs and every thread has made its call, the gate opens (held open
+    // for reading and writing here, so the listing reads its line whenever it gets there).
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return calling.load() == int(answers.size()) && QFileInfo::exists(started); }));
+    const int door = ::open(gate.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(door, 0);
+    EXPECT_EQ(::write(door, "go\n", 3), 3);
     for (auto& thread : threads) {
         thread.join();
     }
+    ::close(door);
     EXPECT_EQ(ffmpeg.decoders(), QSet<QString>{QStringLiteral("fakecodec")});
     EXPECT_EQ(ffmpeg.encoders(), QSet<QString>{QStringLiteral("fakecodec")});
     for (const auto& answer : answers) {
         EXPECT_EQ(answer, QSet<QString>{QStringLiteral("fakecodec")});
     }
-    QFile calls(log);
+    QFile calls(QFile::decodeName(log));
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
     EXPECT_EQ(calls.readAll(), "-encoders\n-decoders\n");
 }

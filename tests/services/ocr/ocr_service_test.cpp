@@ -289,7 +289,10 @@ TEST_F(OcrServiceTest, APdfThatDoesNotOpenIsReportedAndLogged) {
     const auto error = failureOf(service, request(path, "pdfocr"), true);
     const QString log = QString::fromStdString(::testing::internal::GetCapturedStdout());
     EXPECT_EQ(error.message(), "This PDF could not be opened for recognition.");
-    EXPECT_EQ(error.hint(), "It may be damaged or password-protected.");
+    // The file's own health is told in one plain sentence naming it.
+    EXPECT_EQ(
+        error.hint(),
+        "broken.pdf is damaged; open it in a PDF viewer and save a new copy, then try again.");
     EXPECT_TRUE(log.startsWith("OCR could not open " + path + ": ")) << log.toStdString();
     EXPECT_TRUE(engine.paths.isEmpty());
     expectNothingLeft();

@@ -96,7 +96,7 @@ TEST(SearchablePdf, WordsAreInvisibleTextOverThePicture) {
     const OcrPage page =
         pageOf(QSize(800, 400), {word("Alpha", 100, 50, 120, 40), word("Beta", 400, 200, 80, 1)});
 
-    const SearchablePdf::Written written = SearchablePdf::write(output, {{picture, page}});
+    const WrittenFile written = SearchablePdf::write(output, {{picture, page}});
 
     EXPECT_EQ(written.path, output);
     EXPECT_EQ(written.bytes, QFileInfo(output).size());

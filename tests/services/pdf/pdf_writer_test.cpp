@@ -99,7 +99,7 @@ TEST(PdfWriterPicture, EmbedsJpegBytesUnchangedOnAnA4Page) {
     const QByteArray jpeg = encode(quadrants(320, 200), ".jpg");
     PdfWriter writer;
     writer.addPicturePage(jpeg, PdfWriter::Orientation::landscape);
-    const PdfWriter::Saved saved = writer.save(folder.filePath("photo.pdf"));
+    const WrittenFile saved = writer.save(folder.filePath("photo.pdf"));
     EXPECT_EQ(saved.path, folder.filePath("photo.pdf"));
     EXPECT_EQ(saved.bytes, QFileInfo(saved.path).size());
 
@@ -600,7 +600,7 @@ TEST(PdfWriter, SaveNeverReplacesAnExistingFile) {
     folder.write("taken.pdf", "the user's own file");
     PdfWriter writer;
     writer.addFlowingText({{"new"}});
-    const PdfWriter::Saved saved = writer.save(folder.filePath("taken.pdf"));
+    const WrittenFile saved = writer.save(folder.filePath("taken.pdf"));
     EXPECT_EQ(saved.path, folder.filePath("taken (1).pdf"));
     QFile original(folder.filePath("taken.pdf"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));

@@ -167,7 +167,7 @@ TEST_F(PdfToolsServiceTest, LinksOfEveryInputStillReachTheirOwnPages) {
               QStringList({"0->3", "3->0", "6->9", "9->6"}));
 }
 
-TEST_F(PdfToolsServiceTest, MergeOfTwoReportsTheDocumentedProgress) {
+TEST_F(PdfToolsServiceTest, MergeReportsEachDocumentsShareThenTheSaveThenTheEnd) {
     QList<std::optional<double>> progress;
     const PdfToolResult result = service_.merge(
         token_, {fixture("text.pdf"), fixture("bravo.pdf")},
@@ -240,6 +240,54 @@ TEST_F(PdfToolsServiceTest, CancellingBetweenInputsLeavesNoFile) {
     EXPECT_TRUE(entries(out_.path()).isEmpty());
 }
 
+// ---- forms ----------------------------------------------------------------------------
+
+TEST_F(PdfToolsServiceTest, MergeCarriesTheFilledFormsOfEveryInput) {
+    // Two fills of one form: the later one's clashing field is renamed, nothing is lost.
+    PdfFixtures::writeFormPdf(output("ada.pdf"), {"Ada form"}, {{0, "name", "Ada Lovelace"}});
+    PdfFixtures::writeFormPdf(output("grace.pdf"), {"Grace form"},
+                              {{0, "name", "Grace Hopper"}, {0, "city", "Arlington"}}, true);
+    const PdfToolResult result =
+        service_.merge(token_, {output("ada.pdf"), fixture("alpha.pdf"), output("grace.pdf")}, {},
+                       output("merged.pdf"));
+    EXPECT_EQ(PdfFixtures::formFields(result.primaryPath()),
+              QStringList({"name=Ada Lovelace", "name+1=Grace Hopper", "city=Arlington",
+                           "NeedAppearances"}));
+    EXPECT_EQ(PdfFixtures::pdfInfo(result.primaryPath(), "Form"), "AcroForm");
+    EXPECT_EQ(pageTexts(result.primaryPath()),
+              QStringList({"Ada form\nAda Lovelace"}) + numbered("Alpha", 3) +
+                  QStringList({"Grace form\nGrace Hopper\nArlington"}));
+
+    // A form that comes second into a document without one.
+    const PdfToolResult second =
+        service_.merge(token_, {fixture("bravo.pdf"), output("ada.pdf")}, {}, output("second.pdf"));
+    EXPECT_EQ(PdfFixtures::formFields(second.primaryPath()), QStringList({"name=Ada Lovelace"}));
+    EXPECT_EQ(PdfFixtures::pdfInfo(second.primaryPath(), "Form"), "AcroForm");
+    EXPECT_EQ(PdfFixtures::pageText(second.primaryPath(), 3), "Ada form\nAda Lovelace");
+}
+
+TEST_F(PdfToolsServiceTest, EachSplitPartCarriesTheFieldsOfItsOwnPages) {
+    PdfFixtures::writeFormPdf(output("form.pdf"), {"Applicant", "Notes", "Address"},
+                              {{0, "name", "Ada Lovelace"}, {2, "city", "London"}});
+    const QString folder = out_.filePath("parts");
+    const PdfToolResult result = service_.split(
+        token_, output("form.pdf"), {},
+        [folder](const PdfSplitGroup& group, int) {
+            return folder + QStringLiteral("/form ") + group.label + QStringLiteral(".pdf");
+        },
+        PdfSplitSpec{});
+    ASSERT_EQ(result.outputPaths.size(), 3);
+    const QList<QStringList> fields = {{"name=Ada Lovelace"}, {}, {"city=London"}};
+    const QStringList forms = {"AcroForm", "none", "AcroForm"};
+    const QStringList texts = {"Applicant\nAda Lovelace", "Notes", "Address\nLondon"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(PdfFixtures::formFields(result.outputPaths[i]), fields[i]);
+        EXPECT_EQ(PdfFixtures::pdfInfo(result.outputPaths[i], "Form"), forms[i]);
+        EXPECT_EQ(PdfFixtures::pageText(result.outputPaths[i], 1), texts[i]);
+    }
+}
+
 // ---- split ----------------------------------------------------------------------------
 
 struct SplitCase {
@@ -307,31 +355,92 @@ QStringList everyPageFiles() {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PdfSplitTest,
-    ::testing::Values(SplitCase{"EveryPage",
-                                PdfSplitSpec{},
-                                everyPageFiles(),
-                                {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-                                numbered("Report", 10),
-                                "Produced 10 single-page files."},
-                      SplitCase{"ChunksOfFour",
-                                {.mode = PdfSplitMode::chunk, .chunkSize = 4},
-                                {"report 1-4.pdf", "report 5-8.pdf", "report 9-10.pdf"},
-                                {4, 4, 2},
-                                {"Report page 1", "Report page 5", "Report page 9"},
-                                "Produced 3 files covering 10 pages."},
-                      SplitCase{"Ranges",
-                                {.mode = PdfSplitMode::ranges, .ranges = "1-3, 8-"},
-                                {"report 1-3.pdf", "report 8-10.pdf"},
-                                {3, 3},
-                                {"Report page 1", "Report page 8"},
-                                "Produced 2 files covering 10 pages."},
-                      SplitCase{"RepeatedRangeGetsAFreeName",
-                                {.mode = PdfSplitMode::ranges, .ranges = "2, 2"},
-                                {"report 2.pdf", "report 2 (1).pdf"},
-                                {1, 1},
-                                {"Report page 2", "Report page 2"},
-                                "Produced 2 files covering 10 pages."}),
+    ::testing::Values(
+        SplitCase{"EveryPage",
+                  PdfSplitSpec{},
+                  everyPageFiles(),
+                  {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                  numbered("Report", 10),
+                  "Produced 10 single-page files."},
+        SplitCase{"ChunksOfFour",
+                  {.mode = PdfSplitMode::chunk, .chunkSize = 4},
+                  {"report 1-4.pdf", "report 5-8.pdf", "report 9-10.pdf"},
+                  {4, 4, 2},
+                  {"Report page 1", "Report page 5", "Report page 9"},
+                  "Produced 3 files covering 10 pages."},
+        SplitCase{"Ranges",
+                  {.mode = PdfSplitMode::ranges, .ranges = "1-3, 8-"},
+                  {"report 1-3.pdf", "report 8-10.pdf"},
+                  {3, 3},
+                  {"Report page 1", "Report page 8"},
+                  "Produced 2 files covering 6 pages."},
+        SplitCase{"RepeatedRangeGetsAFreeName",
+                  {.mode = PdfSplitMode::ranges, .ranges = "2, 2"},
+                  {"report 2.pdf", "report 2 (1).pdf"},
+                  {1, 1},
+                  {"Report page 2", "Report page 2"},
+                  "Produced 2 files covering 2 pages."},
+        // As many parts as pages, but not one page each.
+        SplitCase{
+            "AsManyPartsAsPages",
+            {.mode = PdfSplitMode::ranges, .ranges = "1-2, 3, 4, 5, 6, 7, 8, 9, 10, 10"},
+            {"report 1-2.pdf", "report 3.pdf", "report 4.pdf", "report 5.pdf", "report 6.pdf",
+             "report 7.pdf", "report 8.pdf", "report 9.pdf", "report 10.pdf", "report 10 (1).pdf"},
+            {2, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+            {"Report page 1", "Report page 3", "Report page 4", "Report page 5", "Report page 6",
+             "Report page 7", "Report page 8", "Report page 9", "Report page 10", "Report page 10"},
+            "Produced 10 files covering 11 pages."}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+TEST_F(PdfSplitTest, EachPartKeepsExactlyTheBookmarksThatPointIntoIt) {
+    const QString book = output("book.pdf");
+    QStringList texts;
+    for (int page = 1; page <= 10; ++page) {
+        texts.append(QStringLiteral("Book page %1").arg(page));
+    }
+    PdfFixtures::writeTextPdf(
+        book, texts,
+        {{"Part I",
+          0,
+          {{"Chapter 1", 1, {{"Section 1.1", 2, {}}, {"Section 1.2", 3, {}}}},
+           {"Chapter 2", 4, {}}}},
+         {"Part II", 5, {{"Chapter 3", 6, {{"Section 3.1", 7, {}}}}, {"Chapter 4", 8, {}}}},
+         {"Index", 9, {}}});
+    const QString folder = out_.filePath("parts");
+    const PdfToolResult result = service_.split(
+        token_, book, {},
+        [folder](const PdfSplitGroup& group, int) {
+            return folder + QStringLiteral("/book ") + group.label + QStringLiteral(".pdf");
+        },
+        {.mode = PdfSplitMode::ranges, .ranges = "1-3, 4-7, 8-, 6"});
+    ASSERT_EQ(result.outputPaths.size(), 4);
+    // "{depth}:{title}->{page in the part}"; a bookmark whose parent stayed behind moves up.
+    EXPECT_EQ(PdfFixtures::bookmarks(result.outputPaths[0]),
+              QStringList({"0:Part I->0", "1:Chapter 1->1", "2:Section 1.1->2"}));
+    EXPECT_EQ(
+        PdfFixtures::bookmarks(result.outputPaths[1]),
+        QStringList({"0:Section 1.2->0", "0:Chapter 2->1", "0:Part II->2", "1:Chapter 3->3"}));
+    EXPECT_EQ(PdfFixtures::bookmarks(result.outputPaths[2]),
+              QStringList({"0:Section 3.1->0", "0:Chapter 4->1", "0:Index->2"}));
+    EXPECT_EQ(PdfFixtures::bookmarks(result.outputPaths[3]), QStringList({"0:Part II->0"}));
+    // The bookmark opens the page it names: the part's second page is the book's page 5.
+    EXPECT_EQ(PdfFixtures::pageText(result.outputPaths[1], 2), "Book page 5");
+}
+
+TEST_F(PdfSplitTest, APartNoBookmarkPointsIntoHasNoOutline) {
+    const QString folder = out_.filePath("parts");
+    const PdfToolResult result = service_.split(
+        token_, fixture("bravo.pdf"), {},
+        [folder](const PdfSplitGroup& group, int) {
+            return folder + QStringLiteral("/bravo ") + group.label + QStringLiteral(".pdf");
+        },
+        PdfSplitSpec{});
+    ASSERT_EQ(result.outputPaths.size(), 2);
+    QPDF first;
+    first.processFile(QFile::encodeName(result.outputPaths[0]).constData());
+    EXPECT_FALSE(first.getRoot().hasKey("/Outlines"));
+    EXPECT_EQ(PdfFixtures::bookmarks(result.outputPaths[1]), QStringList({"0:Bravo only->0"}));
+}
 
 TEST_F(PdfSplitTest, LinksWithinAPartKeepTheirTargets) {
     const QString folder = out_.path();
@@ -524,40 +633,89 @@ TEST_F(PdfToolsServiceTest, CancelledCompressLeavesNoFile) {
 
 // ---- engine faults and page counts ----------------------------------------------------
 
-TEST_F(PdfToolsServiceTest, DamagedAndEncryptedFilesCannotBeProcessed) {
-    const PdfSplitSpec everyPage;
-    const QString folder = out_.path();
+// Files nothing can be made from: each tool refuses them with one plain sentence naming the
+// file (qpdf's own words stay in the diagnostic log) and writes nothing.
+struct BadInput {
+    const char* label;
+    PdfFixtures::BadPdf kind;
+    const char* file;
+    const char* hint;
+};
+
+constexpr BadInput badInputs[] = {
+    {"Empty", PdfFixtures::BadPdf::empty, "empty.pdf", "empty.pdf is not a readable PDF."},
+    {"PngRenamed", PdfFixtures::BadPdf::pngRenamed, "picture.pdf",
+     "picture.pdf is not a readable PDF."},
+    {"TruncatedHalf", PdfFixtures::BadPdf::truncatedHalf, "half.pdf",
+     "half.pdf is damaged; open it in a PDF viewer and save a new copy, then try again."},
+    {"LinearizedHalf", PdfFixtures::BadPdf::linearizedHalf, "web half.pdf",
+     "web half.pdf is damaged; open it in a PDF viewer and save a new copy, then try again."},
+    {"Encrypted", PdfFixtures::BadPdf::encrypted, "locked.pdf",
+     "locked.pdf is protected by a password; remove the password in a PDF viewer, then try "
+     "again."},
+    {"OnlyPageMissing", PdfFixtures::BadPdf::onlyPageMissing, "hollow.pdf",
+     "hollow.pdf is damaged; open it in a PDF viewer and save a new copy, then try again."},
+};
+
+class PdfBadInputTest : public PdfToolsServiceTest,
+                        public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(PdfBadInputTest, EveryToolRefusesItNamingTheFileAndWritesNothing) {
+    const BadInput& bad = GetParam();
+    const QString broken = out_.filePath(QStringLiteral("in/") + bad.file);
+    QDir().mkpath(out_.filePath("in"));
+    PdfFixtures::writeBadPdf(bad.kind, broken);
+    const QString folder = out_.filePath("out");
+    QDir().mkpath(folder);
     const auto anywhere = [folder](const PdfSplitGroup& group, int) {
         return folder + QStringLiteral("/part ") + group.label + QStringLiteral(".pdf");
     };
-    for (const QString& name : {QStringLiteral("damaged.pdf"), QStringLiteral("encrypted.pdf")}) {
-        SCOPED_TRACE(name.toStdString());
-        const QString broken = fixture(name);
-        const QList<std::function<void()>> operations = {
-            [&] {
-                service_.merge(token_, {fixture("alpha.pdf"), broken}, {}, output("m.pdf"));
-            },
-            [&] { service_.split(token_, broken, {}, anywhere, everyPage); },
-            [&] {
-                service_.compress(token_, broken, PdfCompressionLevel::ebook, {}, output("c.pdf"));
-            },
-        };
-        for (const auto& operation : operations) {
-            const auto failure = failureOf(operation);
-            EXPECT_EQ(failure->message(), "This PDF could not be processed.");
-            ASSERT_TRUE(failure->hint().has_value());
-            EXPECT_FALSE(failure->hint()->isEmpty());
-            EXPECT_TRUE(entries(out_.path()).isEmpty());
-        }
+    const QList<std::pair<const char*, std::function<void()>>> operations = {
+        {"merged second",
+         [&] {
+             service_.merge(token_, {fixture("alpha.pdf"), broken}, {}, folder + "/m.pdf");
+         }},
+        {"merged first",
+         [&] {
+             service_.merge(token_, {broken, fixture("alpha.pdf")}, {}, folder + "/m.pdf");
+         }},
+        {"split", [&] { service_.split(token_, broken, {}, anywhere, PdfSplitSpec{}); }},
+        {"compressed",
+         [&] {
+             service_.compress(token_, broken, PdfCompressionLevel::ebook, {}, folder + "/c.pdf");
+         }},
+    };
+    for (const auto& [what, operation] : operations) {
+        SCOPED_TRACE(what);
+        const auto failure = failureOf(operation);
+        EXPECT_EQ(failure->displayMessage(),
+                  QStringLiteral("This PDF could not be processed.\n") + bad.hint);
+        EXPECT_TRUE(entries(folder).isEmpty());
     }
+    EXPECT_EQ(service_.pageCount(broken), std::nullopt);
 }
 
-TEST_F(PdfToolsServiceTest, TheHintOfAnEncryptedFileIsQpdfsOwnWords) {
-    const auto failure = failureOf([&] {
-        service_.compress(token_, fixture("encrypted.pdf"), PdfCompressionLevel::ebook, {},
-                          output("c.pdf"));
-    });
-    EXPECT_EQ(failure->hint(), "invalid password");
+INSTANTIATE_TEST_SUITE_P(Files, PdfBadInputTest, ::testing::ValuesIn(badInputs),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST_F(PdfToolsServiceTest, AFileThatRecoversCompletelyIsProcessedWithANote) {
+    const QString shifted = out_.filePath("in/shifted report.pdf");
+    QDir().mkpath(out_.filePath("in"));
+    PdfFixtures::writeShiftedCopy(fixture("report.pdf"), shifted);
+    const QString note = "shifted report.pdf was slightly damaged and has been repaired.";
+    EXPECT_EQ(service_.pageCount(shifted), 10);
+
+    const PdfToolResult merged =
+        service_.merge(token_, {fixture("bravo.pdf"), shifted}, {}, output("merged.pdf"));
+    EXPECT_EQ(merged.warnings, QStringList({"Merged 2 documents into one file.", note}));
+    EXPECT_EQ(pageTexts(merged.primaryPath()), numbered("Bravo", 2) + numbered("Report", 10));
+
+    const PdfToolResult compressed = service_.compress(
+        token_, shifted, PdfCompressionLevel::lossless, {}, output("compressed.pdf"));
+    EXPECT_EQ(compressed.warnings.last(), note);
+    EXPECT_EQ(pageTexts(compressed.primaryPath()), numbered("Report", 10));
 }
 
 TEST_F(PdfToolsServiceTest, PageCountIsNoneForFilesThatCannotBeRead) {

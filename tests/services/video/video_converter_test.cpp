@@ -414,24 +414,24 @@ TEST_F(VideoConverterTest, CancellingMidEncodeStopsTheEngineAndLeavesNoOutput) {
     job.onProgress = [&](std::optional<double> p) {
         if (p && *p > 0 && *p < 1) {
             encoding = true;
+            encoding.notify_all();
         }
     };
     int childrenWhileEncoding = -1;
-    int childrenHalfASecondLater = -1;
     std::thread canceller([&] {
-        while (!encoding.load()) {
-            std::this_thread::sleep_for(10ms);
-        }
+        encoding.wait(false);
         childrenWhileEncoding = MediaClips::liveEngineChildren();
         job.cancelToken.cancel();
         ffmpeg.cancelAll();  // what the converter service's cancelNativeWork does
-        std::this_thread::sleep_for(500ms);
-        childrenHalfASecondLater = MediaClips::liveEngineChildren();
     });
+    // The encode would run for many seconds: its end is the sign that the cancellation
+    // reached the engine, whose child must be gone by then.
     EXPECT_THROW(converter.convert(job), ConversionCancelledException);
+    EXPECT_EQ(MediaClips::liveEngineChildren(), 0);
+    encoding = true;  // lets the canceller go should the encode have ended some other way
+    encoding.notify_all();
     canceller.join();
     EXPECT_EQ(childrenWhileEncoding, 1);
-    EXPECT_EQ(childrenHalfASecondLater, 0);
     EXPECT_EQ(MediaClips::folderEntries(output.path()), QStringList{});
 }
 
