@@ -18,5 +18,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # window and the PDFs use, the desktop opener, and Qt's X11/Wayland platform plugins.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "ffmpeg, libtesseract5, tesseract-ocr-eng, fonts-dejavu-core, fonts-inter, fonts-material-design-icons-iconfont, xdg-utils, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tesseract-ocr-osd, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tesseract-ocr-osd, fonts-wqy-microhei, qt6-wayland")
 include(CPack)

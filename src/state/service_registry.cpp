@@ -28,6 +28,11 @@ ServiceRegistry::~ServiceRegistry() {
     probes_.reset();
     worker_.reset();
     pdfToolsWorker_.reset();
+    // Nothing converts any more, so the converter service's warm-up need not finish listing
+    // the engine's codecs: ending it keeps a closing program from waiting for ffmpeg.
+    if (ffmpegService_) {
+        ffmpegService_->abandonListings();
+    }
 }
 
 PreferencesStore ServiceRegistry::_store() const {

@@ -138,12 +138,16 @@ QByteArray paragraphPage(const std::vector<std::pair<quint32, quint32>>& runs,
     return page;
 }
 
-QByteArray characterPage(quint32 from, quint32 to) {
+// Character property pages: one run per piece, at most 100 runs per page, all with the
+// default properties (Word never lets a character run cross from one piece into another).
+QByteArray characterPage(const std::vector<std::pair<quint32, quint32>>& runs) {
     QByteArray page(512, '\0');
-    put32(page, 0, from);
-    put32(page, 4, to);
-    page[8] = 0;  // the run has the default properties
-    page[511] = 1;
+    const int count = int(runs.size());
+    for (int j = 0; j < count; ++j) {
+        put32(page, 4 * j, runs[size_t(j)].first);
+    }
+    put32(page, 4 * count, runs.back().second);
+    page[511] = char(count);  // every offset byte stays 0: the default properties
     return page;
 }
 
@@ -238,9 +242,24 @@ QByteArray write(const Document& document) {
             {runs.begin() + qsizetype(first), runs.begin() + qsizetype(last)},
             {runProperties.begin() + qsizetype(first), runProperties.begin() + qsizetype(last)});
     }
-    padTo(wordDocument, 512);
-    const quint32 characterPageNumber = quint32(wordDocument.size() / 512);
-    wordDocument += characterPage(textStart, textEnd);
+    std::vector<std::pair<quint32, quint32>> characterRuns;
+    for (const StoredPiece& place : stored) {
+        const quint32 bytes = (place.cpEnd - place.cpStart) * (place.eightBit ? 1 : 2);
+        if (!characterRuns.empty() && characterRuns.back().second < place.offset) {
+            characterRuns.back().second = place.offset;  // the padding before a wide piece
+        }
+        characterRuns.emplace_back(place.offset, place.offset + bytes);
+    }
+    std::vector<quint32> characterPageFcs;
+    std::vector<quint32> characterPageNumbers;
+    for (size_t first = 0; first < characterRuns.size(); first += 100) {
+        const size_t last = std::min(characterRuns.size(), first + 100);
+        padTo(wordDocument, 512);
+        characterPageNumbers.push_back(quint32(wordDocument.size() / 512));
+        characterPageFcs.push_back(characterRuns[first].first);
+        wordDocument += characterPage(
+            {characterRuns.begin() + qsizetype(first), characterRuns.begin() + qsizetype(last)});
+    }
     // Word's own streams are never below the compound file's 4096-byte threshold, so they
     // never live in the mini stream; some readers count on that.
     if (wordDocument.size() < 4096) {
@@ -276,9 +295,14 @@ QByteArray write(const Document& document) {
     }
     const quint32 papxTableSize = quint32(table.size()) - papxTableAt;
     const quint32 chpxTableAt = quint32(table.size());
-    append32(table, textStart);
+    for (const quint32 fc : characterPageFcs) {
+        append32(table, fc);
+    }
     append32(table, textEnd);
-    append32(table, characterPageNumber);
+    for (const quint32 pn : characterPageNumbers) {
+        append32(table, pn);
+    }
+    const quint32 chpxTableSize = quint32(table.size()) - chpxTableAt;
     const quint32 dopAt = quint32(table.size());
     table += QByteArray(500, '\0');
     if (table.size() < 4096) {
@@ -305,7 +329,7 @@ QByteArray write(const Document& document) {
     put16(fib, 0x98, 93);
     putPair(fib, 0, 0, styleSheetSize);  // the original style sheet
     putPair(fib, 1, 0, styleSheetSize);
-    putPair(fib, 12, chpxTableAt, 12);
+    putPair(fib, 12, chpxTableAt, chpxTableSize);
     putPair(fib, 13, papxTableAt, papxTableSize);
     putPair(fib, 31, dopAt, 500);
     putPair(fib, 33, clxAt, clxSize);

@@ -15,6 +15,7 @@
 #include "services/document/docx_reader.h"
 #include "services/document/docx_writer.h"
 #include "services/document/legacy_doc_reader.h"
+#include "services/document/missing_glyphs.h"
 #include "services/document/page_image_encoder.h"
 #include "services/document/page_range.h"
 #include "services/document/pdf_text_extractor.h"
@@ -235,7 +236,12 @@ ConversionResult DocumentConverter::_blocksToPdf(const ConversionRequest& reques
     }
     PdfWriter writer;
     writer.addFlowingText(layout);
-    return FinishedOutput::write(writer.toBytes(), request);
+    QStringList warnings;
+    if (const QString note = MissingGlyphs::note(writer.charactersWithoutGlyph());
+        !note.isEmpty()) {
+        warnings.append(note);
+    }
+    return FinishedOutput::write(writer.toBytes(), request, warnings);
 }
 
 ConversionResult DocumentConverter::_blocksToDocx(const ConversionRequest& request,

@@ -64,14 +64,19 @@ private:
         switch (c) {
             case Mark::fieldBegin:
                 fieldShowsResult_.push_back(false);
+                ++fieldsInInstruction_;
                 return;
             case Mark::fieldSeparator:
-                if (!fieldShowsResult_.empty()) {
+                if (!fieldShowsResult_.empty() && !fieldShowsResult_.back()) {
                     fieldShowsResult_.back() = true;
+                    --fieldsInInstruction_;
                 }
                 return;
             case Mark::fieldEnd:
                 if (!fieldShowsResult_.empty()) {
+                    if (!fieldShowsResult_.back()) {
+                        --fieldsInInstruction_;
+                    }
                     fieldShowsResult_.pop_back();
                 }
                 return;
@@ -107,10 +112,8 @@ private:
         // separators) draw nothing.
     }
 
-    bool visible() const {
-        return std::all_of(fieldShowsResult_.begin(), fieldShowsResult_.end(),
-                           [](bool result) { return result; });
-    }
+    // Counted rather than searched: a damaged file may open fields by the thousand.
+    bool visible() const { return fieldsInInstruction_ == 0; }
 
     // `mark` is the paragraph mark's position, whose properties carry the paragraph's style;
     // none for cell ends and breaks, which make plain paragraphs.
@@ -134,7 +137,8 @@ private:
     const PieceTable& pieces_;
     const ParagraphPropertyPages& paragraphs_;
     const StyleSheet& styles_;
-    std::vector<bool> fieldShowsResult_;
+    std::vector<bool> fieldShowsResult_;  // per open field: past its separator
+    qsizetype fieldsInInstruction_ = 0;
     QString paragraph_;
     DocumentContent content_;
 };

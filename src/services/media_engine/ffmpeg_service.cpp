@@ -187,6 +187,14 @@ void FfmpegService::cancelAll() {
     }
 }
 
+void FfmpegService::abandonListings() {
+    std::lock_guard lock(runsMutex_);
+    listingsAbandoned_ = true;
+    for (EngineProcess* process : listings_) {
+        process->kill();
+    }
+}
+
 QStringList FfmpegService::command(const QStringList& arguments) {
     // Statistics go to standard output as key=value blocks; standard error keeps the log.
     return QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-y"),
@@ -418,10 +426,38 @@ QSet<QString> FfmpegService::_listCodecs(const QString& option, std::optional<QS
     }
     EngineProcess child(program, {QStringLiteral("-hide_banner"), option});
     child.keepStandardOutput(listingOutputLimit);
+    const auto abandoned = [&option] {
+        return ConversionException(engineCouldNotRun, restartHint,
+                                   QStringLiteral("ffmpeg %1 abandoned: closing").arg(option));
+    };
+    {
+        // Registered before it starts, so an abandonListings() meanwhile is not lost.
+        std::lock_guard runsLock(runsMutex_);
+        if (listingsAbandoned_) {
+            throw abandoned();
+        }
+        listings_.insert(&child);
+    }
+    struct Registration {
+        FfmpegService* service;
+        EngineProcess* process;
+        ~Registration() {
+            std::lock_guard runsLock(service->runsMutex_);
+            service->listings_.erase(process);
+        }
+    };
+    const Registration registration{this, &child};
     if (!child.start()) {
+        if (child.wasKilled()) {
+            throw abandoned();
+        }
         throw engineMissing(program, child.errorText());
     }
-    if (!child.waitForEnd(listingLimit)) {
+    const bool ended = child.waitForEnd(listingLimit);
+    if (child.wasKilled()) {
+        throw abandoned();
+    }
+    if (!ended) {
         throw ConversionException(engineCouldNotRun, restartHint,
                                   QStringLiteral("ffmpeg %1 did not finish").arg(option));
     }

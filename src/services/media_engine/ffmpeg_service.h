@@ -68,6 +68,12 @@ public:
     // short, and a killed probe would leave a wrong answer in its caller's cache.
     void cancelAll();
 
+    // Ends the codec listing now running, if any, and makes every later one fail at once, for
+    // a program that is closing: its warm-up listing must not hold up the exit for the
+    // seconds ffmpeg can take to list on a busy machine. Nothing is cached from a listing
+    // ended this way.
+    void abandonListings();
+
     // Caps the time-out of every run; lets tests reach the time-out without waiting minutes.
     void setRunTimeLimit(std::optional<std::chrono::milliseconds> limit);
 
@@ -137,5 +143,7 @@ private:
 
     std::mutex runsMutex_;
     std::set<EngineProcess*> runs_;
+    std::set<EngineProcess*> listings_;  // guarded by runsMutex_, like runs_
+    bool listingsAbandoned_ = false;     // guarded by runsMutex_
     std::optional<std::chrono::milliseconds> runTimeLimit_;
 };

@@ -6,12 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <vips/vips8>
 
 #include "services/conversion/staged_output.h"
 #include "services/image/image_decoder.h"
+#include "services/pdf/system_fonts.h"
 #include "services/pdf/text_layout.h"
 #include "utils/conversion_exception.h"
 
@@ -254,16 +256,55 @@ public:
             const QString path = bold && QFileInfo::exists(fallbackFonts_.bold)
                                      ? fallbackFonts_.bold
                                      : fallbackFonts_.regular;
-            state.font = loadTrueType(path);
+            state.font = loadTrueType(path, 0);
+            state.coverage = SystemFonts::fontAt(path);
         }
         return state.font;
     }
 
-    HPDF_Font loadTrueType(const QString& path) {
+    // The font that draws a character outside WinAnsi: the fallback font when it has the
+    // glyph, else an installed font that has it (a CJK font for Chinese, Japanese and
+    // Korean), loaded on first use. When no font has the glyph, the fallback font draws its
+    // box (or the caller a "?") and the character is counted as missing.
+    HPDF_Font fontWithGlyph(char32_t character, bool bold) {
+        HPDF_Font fallback = fallbackFont(bold);
+        const FallbackState& state = bold ? boldFallback_ : regularFallback_;
+        // A file fontconfig does not know is trusted to have the glyph.
+        if (fallback != nullptr && (!state.coverage || state.coverage->hasGlyph(character))) {
+            return fallback;
+        }
+        for (const auto& [coverage, font] : installedFonts_) {
+            if (coverage.hasGlyph(character)) {
+                return font;
+            }
+        }
+        if (fallbackFonts_.searchInstalledFonts && !noFontFor_.contains(character)) {
+            if (std::optional<SystemFonts::InstalledFont> found =
+                    SystemFonts::trueTypeFontFor(character)) {
+                if (HPDF_Font font = loadTrueType(found->path(), found->index())) {
+                    installedFonts_.emplace_back(std::move(*found), font);
+                    return font;
+                }
+            }
+            noFontFor_.insert(character);
+        }
+        noteMissing(character);
+        return fallback;
+    }
+
+    void noteMissing(char32_t character) {
+        if (!missingSeen_.contains(character)) {
+            missingSeen_.insert(character);
+            charactersWithoutGlyph_.append(character);
+        }
+    }
+
+    HPDF_Font loadTrueType(const QString& path, int index) {
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             return nullptr;
         }
-        if (auto loaded = loadedTrueTypes_.find(path); loaded != loadedTrueTypes_.end()) {
+        const QString key = path + QLatin1Char('#') + QString::number(index);
+        if (auto loaded = loadedTrueTypes_.find(key); loaded != loadedTrueTypes_.end()) {
             return loaded.value();
         }
         if (!utfEncodingsEnabled_) {
@@ -271,10 +312,11 @@ public:
             utfEncodingsEnabled_ = true;
         }
         const QByteArray file = QFile::encodeName(path);
-        HPDF_Font font = nullptr;
-        if (const char* name = HPDF_LoadTTFontFromFile(doc_, file.constData(), HPDF_TRUE)) {
-            font = HPDF_GetFont(doc_, name, "UTF-8");
-        }
+        const bool collection = path.endsWith(QLatin1StringView(".ttc"), Qt::CaseInsensitive);
+        const char* name = collection ? HPDF_LoadTTFontFromFile2(doc_, file.constData(),
+                                                                 HPDF_UINT(index), HPDF_TRUE)
+                                      : HPDF_LoadTTFontFromFile(doc_, file.constData(), HPDF_TRUE);
+        HPDF_Font font = name != nullptr ? HPDF_GetFont(doc_, name, "UTF-8") : nullptr;
         if (error_.code != HPDF_OK) {
             // A damaged font file is no reason to fail the document: "?" stands in.
             error_ = {};
@@ -284,7 +326,7 @@ public:
         if (font != nullptr) {
             embedsFallback_ = true;
         }
-        loadedTrueTypes_.insert(path, font);
+        loadedTrueTypes_.insert(key, font);
         return font;
     }
 
@@ -292,7 +334,11 @@ public:
 
     TextLayout::FontHandle standard(bool bold) override { return standardFont(bold); }
 
-    TextLayout::FontHandle fallback(bool bold) override { return fallbackFont(bold); }
+    TextLayout::FontHandle fallback(char32_t character, bool bold) override {
+        return fontWithGlyph(character, bold);
+    }
+
+    void missing(char32_t character) override { noteMissing(character); }
 
     double advance(TextLayout::FontHandle font, const QByteArray& bytes) override {
         const auto key = qMakePair(quintptr(font), bytes);
@@ -430,11 +476,13 @@ public:
 
     int pageCount() const { return pageCount_; }
     bool embedsFallback() const { return embedsFallback_; }
+    const QList<char32_t>& charactersWithoutGlyph() const { return charactersWithoutGlyph_; }
 
 private:
     struct FallbackState {
         bool tried = false;
         HPDF_Font font = nullptr;
+        std::optional<SystemFonts::InstalledFont> coverage;  // none: unknown to fontconfig
     };
 
     FallbackFonts fallbackFonts_;
@@ -447,7 +495,11 @@ private:
     HPDF_Font helveticaBold_ = nullptr;
     FallbackState regularFallback_;
     FallbackState boldFallback_;
-    QHash<QString, HPDF_Font> loadedTrueTypes_;
+    QHash<QString, HPDF_Font> loadedTrueTypes_;  // by file and face
+    std::vector<std::pair<SystemFonts::InstalledFont, HPDF_Font>> installedFonts_;
+    QSet<char32_t> noFontFor_;
+    QList<char32_t> charactersWithoutGlyph_;  // distinct, in the order first met
+    QSet<char32_t> missingSeen_;
     bool utfEncodingsEnabled_ = false;
     bool embedsFallback_ = false;
     QHash<QPair<quintptr, QByteArray>, double> advances_;
@@ -505,6 +557,10 @@ int PdfWriter::pageCount() const {
 
 bool PdfWriter::embedsFallbackFont() const {
     return impl_->embedsFallback();
+}
+
+QList<char32_t> PdfWriter::charactersWithoutGlyph() const {
+    return impl_->charactersWithoutGlyph();
 }
 
 QByteArray PdfWriter::toBytes() {

@@ -16,9 +16,11 @@
 // needs, and free pages with stretched pictures and invisible text for searchable scans.
 //
 // Text uses the standard Type 1 fonts Helvetica and Helvetica-Bold in WinAnsi encoding, which
-// need no embedding. Characters WinAnsi cannot show (Greek, Cyrillic, CJK …) are drawn with an
-// embedded TrueType fallback (DejaVu Sans), loaded only when a document needs it; without that
-// font they become "?" and the document is still written.
+// need no embedding. Characters WinAnsi cannot show (Greek, Cyrillic …) are drawn with an
+// embedded TrueType fallback (DejaVu Sans), loaded only when a document needs it; characters
+// DejaVu has no glyph for (Chinese, Japanese, Korean …) with an installed TrueType font that
+// has them, found through fontconfig. A character no font can draw shows as the fallback
+// font's box ("?" without a fallback font), is counted, and the document is still written.
 //
 // libharu reports errors through a callback; the writer records the first one and raises it
 // as a ConversionException from its own frames, never from inside the C library.
@@ -47,6 +49,8 @@ public:
     struct FallbackFonts {
         QString regular;
         QString bold;  // for bold text; the regular file is used when this one is missing
+        // Whether installed fonts are searched for characters the fallback font cannot draw.
+        bool searchInstalledFonts = true;
     };
 
     // DejaVu Sans and DejaVu Sans Bold from the system fonts.
@@ -86,6 +90,9 @@ public:
 
     // Whether the fallback TrueType font was embedded (only when a text needed it).
     bool embedsFallbackFont() const;
+
+    // The characters of the text so far that no available font could draw, each once.
+    QList<char32_t> charactersWithoutGlyph() const;
 
     // The whole document.
     QByteArray toBytes();

@@ -37,10 +37,11 @@ Glyphs resolve(const QString& text, bool bold, Fonts& fonts) {
         } else if (isControl(character)) {
             continue;
         } else if (FontHandle fallback =
-                       isInBasicPlane(character) ? fonts.fallback(bold) : nullptr) {
+                       isInBasicPlane(character) ? fonts.fallback(character, bold) : nullptr) {
             glyph.font = fallback;
             glyph.bytes = QString::fromUcs4(&character, 1).toUtf8();
         } else {
+            fonts.missing(character);
             glyph.font = fonts.standard(bold);
             glyph.bytes = QByteArray("?");
         }

@@ -39,9 +39,12 @@ public:
     // Helvetica or Helvetica-Bold in WinAnsi encoding; never null.
     virtual FontHandle standard(bool bold) = 0;
 
-    // The embedded font for characters outside WinAnsi (its encoding is UTF-8); null when
-    // there is none.
-    virtual FontHandle fallback(bool bold) = 0;
+    // The embedded font that draws `character`, which lies outside WinAnsi (its encoding is
+    // UTF-8); null when there is none.
+    virtual FontHandle fallback(char32_t character, bool bold) = 0;
+
+    // Told of each character no font can draw, which is drawn as "?" instead.
+    virtual void missing(char32_t /*character*/) {}
 
     // The advance of `bytes` drawn with `font` at a font size of 1.
     virtual double advance(FontHandle font, const QByteArray& bytes) = 0;

@@ -21,6 +21,7 @@
 #include "services/document/docx_writer.h"
 #include "services/ocr/ocr_route.h"
 #include "services/pdf/pdf_writer.h"
+#include "services/pdf/system_fonts.h"
 #include "support/document_test_support.h"
 #include "support/event_wait.h"
 #include "support/legacy_doc_fixture.h"
@@ -389,6 +390,32 @@ TEST_F(DocumentConversion, GreekAndCyrillicParagraphsComeOutAsText) {
     EXPECT_TRUE(text.contains(greek)) << text.toStdString();
     EXPECT_TRUE(text.contains(cyrillic)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Plain Latin caf\u00e9"))) << text.toStdString();
+}
+
+TEST_F(DocumentConversion, EastAsianTextIsDrawnWithAnInstalledFontWithoutANote) {
+    const QString text =
+        QStringLiteral("\u4F1A\u8BAE\u8BB0\u5F55 \u3072\u3089\u304C\u306A \uD55C\uAD6D\uC5B4");
+    const QByteArray docx = zipArchive(
+        {{"word/document.xml",
+          QStringLiteral("<w:document xmlns:w=\"w\"><w:body><w:p><w:r><w:t>%1</w:t></w:r></w:p>"
+                         "</w:body></w:document>")
+              .arg(text)
+              .toUtf8()}});
+    const ConversionResult result = converter_.convert(request(input("cjk.docx", docx), "pdf"));
+    EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join(" | ").toStdString();
+    EXPECT_TRUE(pdfText(result.primaryPath()).contains(text));
+}
+
+TEST_F(DocumentConversion, CharactersNoInstalledFontHasGetANote) {
+    const char32_t vai = 0xA500;  // a script no font package of the setup covers
+    if (SystemFonts::trueTypeFontFor(vai)) {
+        GTEST_SKIP() << "a font on this machine draws Vai";
+    }
+    const QString path = input("vai.txt", QStringLiteral("Vai: \uA500\uA501").toUtf8());
+    const ConversionResult result = converter_.convert(request(path, "pdf"));
+    EXPECT_EQ(result.warnings, QStringList{"Some characters have no glyph in the available fonts "
+                                           "and show as boxes: install a font that has them."});
+    EXPECT_TRUE(pdfText(result.primaryPath()).contains("Vai:"));
 }
 
 TEST_F(DocumentConversion, EmptyDocumentsGiveEmptyOutputs) {

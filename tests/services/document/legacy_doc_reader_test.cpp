@@ -74,6 +74,17 @@ TEST(LegacyDocReader, TablesBecomeParagraphsAndPicturesAreCounted) {
     EXPECT_TRUE(content.tablesFlattened);
 }
 
+TEST(LegacyDocReader, FieldsThatNeverCloseHideTheRestWithoutSlowingTheRead) {
+    // A damaged file opening fields by the hundred thousand: everything after them is field
+    // instruction, and the read stays linear.
+    Document document;
+    document.pieces = {
+        {"Before\r" + QString(200000, QChar(0x13)) + QString(20000, QLatin1Char('x')) + "\rAfter\r",
+         true}};
+    EXPECT_EQ(LegacyDocReader::read(LegacyDocFixture::write(document)).blocks,
+              Blocks{DocumentBlock::paragraph("Before")});
+}
+
 struct RefusalCase {
     const char* name;
     QByteArray bytes;

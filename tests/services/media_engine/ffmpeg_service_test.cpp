@@ -517,6 +517,42 @@ TEST(FfmpegServiceListing, EachListIsReadOncePerServiceEvenFromManyThreads) {
     EXPECT_EQ(calls.readAll(), "-encoders\n-decoders\n");
 }
 
+TEST(FfmpegServiceListing, AbandonedListingsEndAtOnceAndLaterOnesNeverStart) {
+    TempFolder folder;
+    const QByteArray log = QFile::encodeName(folder.filePath(QStringLiteral("calls")));
+    const QByteArray started = QFile::encodeName(folder.filePath(QStringLiteral("started")));
+    // A listing that would take a minute, as on a machine too busy to answer.
+    const QString fake = writeScript(
+        folder, QStringLiteral("ffmpeg"),
+        "printf '%s\\n' \"$2\" >> '" + log + "'\ntouch '" + started + "'\nexec sleep 60\n");
+    FfmpegService ffmpeg(fake);
+    std::atomic<bool> ended = false;
+    std::atomic<bool> failed = false;
+    std::thread warmUp([&] {
+        try {
+            ffmpeg.encoders();
+        } catch (const ConversionException&) {
+            failed = true;
+        }
+        ended = true;
+    });
+    const bool listing = processEventsUntil([&] { return QFileInfo::exists(started); });
+    ffmpeg.abandonListings();
+    // Generous: a listing that were left to run would take a minute.
+    const bool endedEarly = processEventsUntil([&] { return ended.load(); }, 30000);
+    if (!endedEarly) {
+        ffmpeg.cancelAll();
+    }
+    warmUp.join();
+    ASSERT_TRUE(listing);
+    EXPECT_TRUE(endedEarly);
+    EXPECT_TRUE(failed);
+    EXPECT_THROW(ffmpeg.decoders(), ConversionException);
+    QFile calls(QFile::decodeName(log));
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    EXPECT_EQ(calls.readAll(), "-encoders\n");
+}
+
 // ---- Probes of real files ------------------------------------------------------------------
 
 class FfmpegServiceProbeFiles : public testing::Test {

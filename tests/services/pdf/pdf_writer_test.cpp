@@ -476,12 +476,49 @@ TEST(PdfWriterText, GreekAndCyrillicAreDrawnWithTheEmbeddedFallback) {
 
 TEST(PdfWriterText, WithoutTheFallbackFontOtherScriptsBecomeQuestionMarks) {
     TempFolder folder;
-    PdfWriter writer({folder.filePath("missing.ttf"), QString()});
+    PdfWriter writer({folder.filePath("missing.ttf"), QString(), false});
     writer.addFlowingText({{QStringLiteral("Greek \u03B1\u03B2\u03B3 ok")}});
     const QString path = writer.save(folder.filePath("plain.pdf")).path;
     EXPECT_FALSE(writer.embedsFallbackFont());
     EXPECT_TRUE(pdfText(path).contains("Greek ??? ok"));
     EXPECT_FALSE(fontsOf(path).contains("TrueType"));
+    EXPECT_EQ(writer.charactersWithoutGlyph(), (QList<char32_t>{0x03B1, 0x03B2, 0x03B3}));
+}
+
+const QString eastAsianText =
+    QStringLiteral("\u6771\u4EAC Tokyo \uD55C\uAD6D\uC5B4 \u3072\u3089\u304C\u306A");
+
+TEST(PdfWriterText, ChineseJapaneseAndKoreanAreDrawnWithAnInstalledTrueTypeFont) {
+    TempFolder folder;
+    PdfWriter writer;
+    writer.addFlowingText({{eastAsianText, true, 20}, {QStringLiteral("Greek \u03B1 too")}});
+    const QString path = writer.save(folder.filePath("cjk.pdf")).path;
+    EXPECT_EQ(writer.charactersWithoutGlyph(), QList<char32_t>());
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(eastAsianText)) << text.toStdString();
+    const QString fonts = fontsOf(path);
+    // Greek from DejaVu, the rest from the CJK font of fonts-wqy-microhei (a TrueType
+    // collection).
+    EXPECT_TRUE(fonts.contains(QRegularExpression("DejaVuSans[-,A-Za-z]*\\s+CID TrueType")))
+        << fonts.toStdString();
+    EXPECT_TRUE(
+        fonts.contains(QRegularExpression("WenQuanYiMicroHei\\S*\\s+CID TrueType\\s+"
+                                          "Identity-H\\s+yes")))
+        << fonts.toStdString();
+}
+
+TEST(PdfWriterText, CharactersNoFontCanDrawAreCountedAndTheDocumentIsStillWritten) {
+    TempFolder folder;
+    PdfWriter writer(
+        {PdfWriter::systemFallbackFonts().regular, PdfWriter::systemFallbackFonts().bold, false});
+    writer.addFlowingText({{eastAsianText}, {QStringLiteral("\u6771 again")}});
+    const QString path = writer.save(folder.filePath("boxes.pdf")).path;
+    EXPECT_EQ(
+        writer.charactersWithoutGlyph(),
+        (QList<char32_t>{0x6771, 0x4EAC, 0xD55C, 0xAD6D, 0xC5B4, 0x3072, 0x3089, 0x304C, 0x306A}));
+    EXPECT_EQ(pdfInfoValue(path, "Pages"), "1");
+    EXPECT_TRUE(pdfText(path).contains("Tokyo"));
+    EXPECT_FALSE(fontsOf(path).contains("WenQuanYi"));
 }
 
 TEST(PdfWriterText, NoBlocksGiveOneEmptyPage) {

@@ -18,7 +18,9 @@ public:
     explicit RoundFonts(bool withFallback = true) : withFallback_(withFallback) {}
 
     TextLayout::FontHandle standard(bool bold) override { return bold ? &bold_ : &regular_; }
-    TextLayout::FontHandle fallback(bool) override { return withFallback_ ? &fallback_ : nullptr; }
+    TextLayout::FontHandle fallback(char32_t, bool) override {
+        return withFallback_ ? &fallback_ : nullptr;
+    }
     double advance(TextLayout::FontHandle font, const QByteArray& bytes) override {
         if (font == &fallback_) {
             return 1.0;
