@@ -37,7 +37,7 @@ bool isUprightByDecoder(const vips::VImage& image) {
 
 }  // namespace
 
-std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access access) {
+std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access access, int page) {
     if (BmpCodec::isBmp(path)) {
         std::optional<vips::VImage> bmp = BmpCodec::read(path);
         if (bmp && !withinLimits(*bmp)) {
@@ -65,6 +65,7 @@ std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access acces
     VipsImage* loaded = nullptr;
     if (vips_object_set(VIPS_OBJECT(operation), "filename", file.constData(), "access", accessValue,
                         nullptr) == 0 &&
+        (page == 0 || vips_object_set(VIPS_OBJECT(operation), "page", page, nullptr) == 0) &&
         vips_object_build(VIPS_OBJECT(operation)) == 0) {
         g_object_get(operation, "out", &loaded, nullptr);
     }

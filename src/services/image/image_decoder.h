@@ -23,7 +23,8 @@ public:
 
     // Opens the picture lazily: only the header is read until pixels are asked for. The
     // pixels are as stored (see upright()). None when no trusted decoder reads the file.
-    static std::optional<vips::VImage> open(const QString& path, Access access);
+    // `page` picks a later page of a multi-page file (TIFF); 0 is the first.
+    static std::optional<vips::VImage> open(const QString& path, Access access, int page = 0);
 
     // The stored EXIF orientation, 1..8; 1 when there is none.
     static int orientation(const vips::VImage& image);
