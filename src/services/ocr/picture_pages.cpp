@@ -106,9 +106,9 @@ PicturePages::Page PicturePages::page(int index, bool withEmbeddable) const {
         if (withEmbeddable) {
             QFile file(path_);
             const QByteArray head = file.open(QIODevice::ReadOnly) ? file.peek(8) : QByteArray();
-            const bool passThrough = count_ == 1 && isSinglePageJpegOrPng(head) &&
-                                     (head.startsWith("\xFF\xD8\xFF") ||
-                                      ImageDecoder::orientation(*stored) == 1);
+            const bool passThrough =
+                count_ == 1 && isSinglePageJpegOrPng(head) &&
+                (head.startsWith("\xFF\xD8\xFF") || ImageDecoder::orientation(*stored) == 1);
             page.embeddable = passThrough ? file.readAll() : pngOf(upright);
         }
         return page;

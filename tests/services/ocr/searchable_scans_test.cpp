@@ -141,8 +141,8 @@ TEST_F(SearchableScans, APdfWithTextOnEveryPageIsNotRewritten) {
 QString sidewaysPhoto(const QString& path) {
     const vips::VImage upright = textPicture(pageSentences.join(' '), 1300);
     // Phones state 72 dpi.
-    vips::VImage stored =
-        upright.rot270().copy(vips::VImage::option()->set("xres", 72 / 25.4)->set("yres", 72 / 25.4));
+    vips::VImage stored = upright.rot270().copy(
+        vips::VImage::option()->set("xres", 72 / 25.4)->set("yres", 72 / 25.4));
     stored.set(VIPS_META_ORIENTATION, 6);
     stored.write_to_file(path.toUtf8().constData(), vips::VImage::option()->set("Q", 90));
     return path;
@@ -154,8 +154,7 @@ TEST_F(SearchableScans, SidewaysPhoneAPhotoIsReadUpright) {
     const ConversionResult text = service_.run(request(photo, "txt"), false, 100000);
     QFile file(text.primaryPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_LT(characterErrorRate(QString::fromUtf8(file.readAll()), pageSentences.join(' ')),
-              0.03);
+    EXPECT_LT(characterErrorRate(QString::fromUtf8(file.readAll()), pageSentences.join(' ')), 0.03);
 
     // The searchable page shows the photo upright, fitted to A4 (a phone states 72 dpi or
     // nothing), with the text found where it is.
@@ -173,7 +172,9 @@ TEST_F(SearchableScans, EveryPageOfATiffScanIsRecognised) {
         // its own, with Tesseract's own layer as with ours).
         QList<vips::VImage> pages;
         for (int p = 0; p < 3; ++p) {
-            pages.append(textPicture(pageText(p), 1300).embed(0, 0, 1500, 600, vips::VImage::option()->set("extend", "white")));
+            pages.append(
+                textPicture(pageText(p), 1300)
+                    .embed(0, 0, 1500, 600, vips::VImage::option()->set("extend", "white")));
         }
         const vips::VImage stacked =
             vips::VImage::arrayjoin({pages[0], pages[1], pages[2]},
@@ -189,8 +190,9 @@ TEST_F(SearchableScans, EveryPageOfATiffScanIsRecognised) {
     QFile file(text.primaryPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString found = QString::fromUtf8(file.readAll());
-    EXPECT_LT(characterErrorRate(found, QStringList{pageText(0), pageText(1), pageText(2)}.join(' ')),
-              0.03)
+    EXPECT_LT(
+        characterErrorRate(found, QStringList{pageText(0), pageText(1), pageText(2)}.join(' ')),
+        0.03)
         << found.toStdString();
     EXPECT_EQ(text.warnings.last(), "Recognised 3 pages.");
 
@@ -214,8 +216,8 @@ TEST_F(SearchableScans, AMissingLanguageIsNamedWithTheInstalledOnes) {
         FAIL() << "no exception";
     } catch (const ConversionException& error) {
         EXPECT_EQ(error.message(), "The recognition language xyz is not installed.");
-        EXPECT_EQ(error.hint(), "Installed languages: " + engine_.installedLanguages().join(", ") +
-                                    ".");
+        EXPECT_EQ(error.hint(),
+                  "Installed languages: " + engine_.installedLanguages().join(", ") + ".");
     }
 }
 
