@@ -7,6 +7,7 @@
 #include "cli/output_folder.h"
 #include "cli/usage_error.h"
 #include "models/format_registry.h"
+#include "services/ocr/recognition_languages.h"
 
 ConvertCommand::ConvertCommand(ServiceRegistry& registry, Terminal& terminal, QObject* parent)
     : QObject(parent), registry_(registry), terminal_(terminal) {}
@@ -38,6 +39,9 @@ void ConvertCommand::start(const Arguments& arguments) {
         throw UsageError(QStringLiteral("none of the files can be converted"));
     }
     _chooseFormatAndOptions(arguments);
+    if (arguments.ocrLanguages) {
+        registry_.queue().setOcrLanguagesOverride(_checkedLanguages(*arguments.ocrLanguages));
+    }
     if (arguments.outputDirectory) {
         registry_.queue().setOutputDirectoryOverride(
             usableOutputFolder(*arguments.outputDirectory));
@@ -49,6 +53,29 @@ void ConvertCommand::start(const Arguments& arguments) {
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcher<void>::finished, this, &ConvertCommand::_onRunEnded);
     watcher->setFuture(queue.start());
+}
+
+QString ConvertCommand::_checkedLanguages(const QString& requested) {
+    // Told before any file is converted: every file would fail the same way.
+    const QStringList installed = registry_.ocrEngine().installedLanguages();
+    const QStringList names = RecognitionLanguages::split(requested);
+    if (names.isEmpty()) {
+        throw UsageError(QStringLiteral("--ocr-lang takes language names joined by +, such as "
+                                        "eng+deu; installed: %1")
+                             .arg(installed.join(QStringLiteral(", "))));
+    }
+    QStringList missing;
+    for (const QString& name : names) {
+        if (!installed.contains(name)) {
+            missing.append(name);
+        }
+    }
+    if (!missing.isEmpty()) {
+        throw UsageError(
+            QStringLiteral("no recognition data for %1; installed: %2")
+                .arg(missing.join(QStringLiteral(", ")), installed.join(QStringLiteral(", "))));
+    }
+    return names.join(QLatin1Char('+'));
 }
 
 void ConvertCommand::_chooseFormatAndOptions(const Arguments& arguments) {

@@ -19,6 +19,7 @@ public:
         std::optional<QString> presetId;
         std::optional<QString> optionsJson;
         std::optional<QString> outputDirectory;
+        std::optional<QString> ocrLanguages;  // "eng+deu"
         QStringList files;
     };
 
@@ -36,6 +37,9 @@ Q_SIGNALS:
 
 private:
     void _chooseFormatAndOptions(const Arguments& arguments);
+    // The --ocr-lang value when every language it names is installed; raises UsageError
+    // naming the missing ones and the installed ones otherwise.
+    QString _checkedLanguages(const QString& requested);
     void _onRunEnded();
 
     ServiceRegistry& registry_;

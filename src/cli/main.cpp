@@ -30,6 +30,10 @@ void describe(QCommandLineParser& parser) {
         {"options", "Option record in its JSON form, e.g. {\"kind\":\"image\",\"quality\":70}.",
          "JSON"},
         {"output-dir", "Write this run's outputs into DIR instead of the usual folder.", "DIR"},
+        {"ocr-lang",
+         "Text recognition languages joined by +, e.g. eng+deu (default: English and the "
+         "desktop's language when installed).",
+         "LANGS"},
         {"every-page", "split: one file per page (the default)."},
         {"chunk", "split: N pages per file.", "N"},
         {"ranges", "split: one file per range, e.g. \"1-3, 8-\".", "RANGES"},
@@ -87,7 +91,7 @@ void startCommand(const QCommandLineParser& parser, ServiceRegistry& registry, T
     QStringList positional = parser.positionalArguments();
     const auto tool = positional.isEmpty() ? std::nullopt : toolNamed(positional.first());
     if (tool) {
-        refuseOptions(parser, {"to", "preset", "options"}, positional.first());
+        refuseOptions(parser, {"to", "preset", "options", "ocr-lang"}, positional.first());
         PdfToolCommand::Arguments arguments;
         arguments.kind = *tool;
         arguments.files = positional.mid(1);
@@ -121,6 +125,7 @@ void startCommand(const QCommandLineParser& parser, ServiceRegistry& registry, T
     arguments.presetId = valueOf(parser, "preset");
     arguments.optionsJson = valueOf(parser, "options");
     arguments.outputDirectory = valueOf(parser, "output-dir");
+    arguments.ocrLanguages = valueOf(parser, "ocr-lang");
     arguments.files = positional;
     auto* command = new ConvertCommand(registry, terminal, owner);
     QObject::connect(&interrupts, &InterruptWatcher::interrupted, command,

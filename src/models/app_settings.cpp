@@ -19,6 +19,7 @@ AppSettings AppSettings::copyWith(const Changes& changes) const {
     copy.autoOpenAfterConvert = changes.autoOpenAfterConvert.value_or(autoOpenAfterConvert);
     copy.confirmLargeBatches = changes.confirmLargeBatches.value_or(confirmLargeBatches);
     copy.hapticsEnabled = changes.hapticsEnabled.value_or(hapticsEnabled);
+    copy.ocrLanguages = changes.ocrLanguages.value_or(ocrLanguages);
     return copy;
 }
 
@@ -74,6 +75,7 @@ Json AppSettings::toJson() const {
     json["autoOpenAfterConvert"] = autoOpenAfterConvert;
     json["confirmLargeBatches"] = confirmLargeBatches;
     json["hapticsEnabled"] = hapticsEnabled;
+    json["ocrLanguages"] = toStd(ocrLanguages);
     return json;
 }
 
@@ -97,5 +99,11 @@ AppSettings AppSettings::fromJson(const Json& object) {
     settings.confirmLargeBatches =
         readBool(object, "confirmLargeBatches", defaults.confirmLargeBatches);
     settings.hapticsEnabled = readBool(object, "hapticsEnabled", defaults.hapticsEnabled);
+    // Added after the first stores were written: missing, or anything but a string, reads as
+    // the automatic choice rather than costing the user every other setting.
+    const auto languages = object.find("ocrLanguages");
+    if (languages != object.end() && languages->is_string()) {
+        settings.ocrLanguages = toQt(languages->get<std::string>());
+    }
     return settings;
 }

@@ -23,6 +23,9 @@ struct AppSettings {
     bool autoOpenAfterConvert = false;
     bool confirmLargeBatches = true;
     bool hapticsEnabled = true;
+    // The languages text recognition reads with, Tesseract's names joined by "+"
+    // ("eng+deu"); empty means English plus the desktop's language when it is installed.
+    QString ocrLanguages;
 
     // Fields left empty keep their value; the custom folder cannot be cleared this way.
     struct Changes {
@@ -37,6 +40,7 @@ struct AppSettings {
         std::optional<bool> autoOpenAfterConvert;
         std::optional<bool> confirmLargeBatches;
         std::optional<bool> hapticsEnabled;
+        std::optional<QString> ocrLanguages;
     };
     AppSettings copyWith(const Changes& changes) const;
 

@@ -26,6 +26,9 @@ struct ConversionRequest {
     ProgressCallback onSpeed;
     CancelToken cancelToken;
     int ocrPageLimit = defaultOcrPageLimit;
+    // The languages text recognition reads with, Tesseract's names joined by "+"
+    // ("eng+deu"); empty means English plus the desktop's language when it is installed.
+    QString ocrLanguages;
 
     // Progress of this file, 0..1; none when the converter cannot tell.
     void report(std::optional<double> fraction) const;

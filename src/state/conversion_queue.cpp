@@ -148,6 +148,7 @@ void ConversionQueueNotifier::_runTask(const ConversionTask& task) {
         request.tempDirectory = deps_.files.tempDirectory();
         request.cancelToken = run_->token;
         request.ocrPageLimit = ConversionRequest::defaultOcrPageLimit;
+        request.ocrLanguages = ocrLanguagesOverride_.value_or(settings.ocrLanguages);
         // Called on the worker; the reports cross to this thread as queued calls. The worker
         // is drained before this object is destroyed, so `this` outlives every call.
         request.onProgress = [this, taskId](std::optional<double> fraction) {
@@ -310,4 +311,8 @@ void ConversionQueueNotifier::dismiss() {
 
 void ConversionQueueNotifier::setOutputDirectoryOverride(std::optional<QString> directory) {
     outputDirectoryOverride_ = std::move(directory);
+}
+
+void ConversionQueueNotifier::setOcrLanguagesOverride(std::optional<QString> languages) {
+    ocrLanguagesOverride_ = std::move(languages);
 }

@@ -60,6 +60,10 @@ public:
     // choose, without changing the settings (the command line's --output-dir).
     void setOutputDirectoryOverride(std::optional<QString> directory);
 
+    // Recognises this session's text with these languages ("eng+deu") instead of the
+    // settings' choice, without changing the settings (the command line's --ocr-lang).
+    void setOcrLanguagesOverride(std::optional<QString> languages);
+
 Q_SIGNALS:
     void changed();
 
@@ -82,6 +86,7 @@ private:
     Dependencies deps_;
     ConversionQueueState state_;
     std::optional<QString> outputDirectoryOverride_;
+    std::optional<QString> ocrLanguagesOverride_;
 
     // The run in progress: its token, the task list as it was when it started, where it is,
     // and the promise its caller waits on. A dismissed run is forgotten; results that arrive

@@ -60,6 +60,10 @@ bool SettingsNotifier::setHaptics(bool value) {
     return _apply(current().copyWith({.hapticsEnabled = value}));
 }
 
+bool SettingsNotifier::setOcrLanguages(const QString& languages) {
+    return _apply(current().copyWith({.ocrLanguages = languages}));
+}
+
 bool SettingsNotifier::resetToDefaults() {
     return _apply(AppSettings{});
 }

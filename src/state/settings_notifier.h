@@ -29,6 +29,8 @@ public:
     bool setAutoOpen(bool value);
     bool setConfirmLargeBatches(bool value);
     bool setHaptics(bool value);
+    // Tesseract's language names joined by "+"; empty for the automatic choice.
+    bool setOcrLanguages(const QString& languages);
     bool resetToDefaults();
 
 Q_SIGNALS:

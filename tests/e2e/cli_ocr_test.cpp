@@ -27,7 +27,29 @@ TEST(CliOcr, ScannedPdfBecomesSearchable) {
     const QString searchable = QDir(out).filePath(outputs[0]);
     const QString found = pdfTextInDrawingOrder(searchable);
     EXPECT_LT(characterErrorRate(found, pageSentences[1]), 0.02) << found.toStdString();
-    EXPECT_EQ(pdfPageSizes(searchable, 1), QList<QSizeF>{QSizeF(page.width(), page.height())});
+    // The page keeps its size: the picture's pixels at 200 dpi.
+    EXPECT_EQ(pdfPageSizes(searchable, 1),
+              QList<QSizeF>{QSizeF(page.width() * 72.0 / 200, page.height() * 72.0 / 200)});
+}
+
+TEST(CliOcr, LanguagesAreChosenAmongTheInstalledOnes) {
+    TempFolder folder;
+    const QString picture = folder.write("page.png", pngBytes(textPicture(pageSentences[0])));
+    const QString out = folder.makeFolder("out");
+
+    const CliRun missing = runCli(
+        {"--to", "txt", "--ocr-lang", "eng+xyz", "--output-dir", out, picture}, folder.path());
+    EXPECT_EQ(missing.exitCode, 2);
+    // The installed languages are listed; English is always among them here.
+    const qsizetype listed = missing.err.indexOf("no recognition data for xyz; installed: ");
+    EXPECT_GE(listed, 0) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.mid(listed).contains("eng")) << missing.err.toStdString();
+    EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+
+    const CliRun english =
+        runCli({"--to", "txt", "--ocr-lang", "eng", "--output-dir", out, picture}, folder.path());
+    EXPECT_EQ(english.exitCode, 0) << english.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);
 }
 
 }  // namespace

@@ -36,7 +36,23 @@ public:
         return page;
     }
 
-    QStringList paths;  // touched on the conversion worker only while a run is going
+    OcrPage recognizePicture(const QImage& picture, const PictureJob& job) override {
+        paths.append(job.textLayerPath);
+        OcrPage page;
+        page.width = picture.width();
+        page.height = picture.height();
+        page.lines.append(OcrLine{.paragraph = 0,
+                                  .words = {OcrWord{.text = QString("page%1").arg(paths.size()),
+                                                    .left = page.width / 2,
+                                                    .top = page.height / 2,
+                                                    .width = 40,
+                                                    .height = 20,
+                                                    .confidence = 95}}});
+        OcrTestSupport::writeWordLayer(job.textLayerPath, page, picture.size(), job.dotsPerInch);
+        return page;
+    }
+
+    QStringList paths;  // the text layers asked for; touched on the conversion worker only
 };
 
 TEST(OcrRegistration, QueuedScannedPdfBecomesSearchableThroughTheRegistrysEngine) {
@@ -64,8 +80,9 @@ TEST(OcrRegistration, QueuedScannedPdfBecomesSearchableThroughTheRegistrysEngine
     const QStringList outputs = state.outputPaths();
     ASSERT_EQ(outputs.size(), 1);
     EXPECT_EQ(DocumentTestSupport::pdfText(outputs[0]).simplified(), "page1 page2");
-    EXPECT_EQ(pdfPageSizes(outputs[0], 2), (QList<QSizeF>{QSizeF(300, 200), QSizeF(200, 300)}));
-    // The pages were rendered into the queue's temp folder and are gone again.
+    // The pages keep their size: 300 × 200 pixels at 200 dpi.
+    EXPECT_EQ(pdfPageSizes(outputs[0], 2), (QList<QSizeF>{QSizeF(108, 72), QSizeF(72, 108)}));
+    // The text layers were written into the queue's temp folder and are gone again.
     ASSERT_EQ(engine->paths.size(), 2);
     const QString tempFolder = registry.fileService().tempDirectory();
     for (const QString& path : engine->paths) {

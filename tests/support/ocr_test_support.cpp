@@ -62,6 +62,17 @@ QByteArray scannedPdf(const QList<ScannedPage>& pages) {
     return writer.toBytes();
 }
 
+void writeWordLayer(const QString& path, const OcrPage& page, QSize pixels, double dotsPerInch) {
+    const double scale = 72.0 / (dotsPerInch > 0 ? dotsPerInch : 72.0);
+    PdfWriter writer;
+    writer.addPage(QSizeF(pixels.width() * scale, pixels.height() * scale));
+    for (const OcrWord& word : page.words()) {
+        writer.drawInvisibleText(word.text, QPointF(word.left * scale, word.top * scale),
+                                 std::max(1.0, word.height * scale * 0.8));
+    }
+    writer.save(path);
+}
+
 namespace {
 
 int editDistance(const QString& a, const QString& b) {

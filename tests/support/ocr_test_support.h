@@ -9,6 +9,8 @@
 #include <QString>
 #include <vips/vips8>
 
+#include "services/ocr/ocr_page.h"
+
 namespace OcrTestSupport {
 
 // A few plain English sentences per page of the multi-page fixtures.
@@ -37,6 +39,11 @@ ScannedPage scannedPageAt200Dpi(const vips::VImage& picture);
 
 // The bytes of a PDF of picture-only pages, written with the product's PdfWriter (libharu).
 QByteArray scannedPdf(const QList<ScannedPage>& pages);
+
+// Writes what a text layer from the engine is: a one-page PDF the size of `pixels` at
+// `dotsPerInch` (72 when 0) holding only the page's words as invisible text where they were
+// found. For stand-in engines of tests.
+void writeWordLayer(const QString& path, const OcrPage& page, QSize pixels, double dotsPerInch);
 
 // The edit distance between the texts after all runs of whitespace are made one space,
 // divided by the expected text's length.

@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <stdexcept>
 
 namespace UserPdfs {
@@ -81,6 +85,32 @@ void writeImg2pdfScan(const QString& path, const QString& png) {
 void writeJoined(const QString& path, const QString& first, const QString& second) {
     runTool(QStringLiteral("qpdf"), {QStringLiteral("--empty"), QStringLiteral("--pages"), first,
                                      second, QStringLiteral("--"), path});
+}
+
+QList<QList<QByteArray>> contentStreams(const QString& path) {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(QFile::encodeName(path).constData());
+    QList<QList<QByteArray>> pages;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        QList<QByteArray> streams;
+        for (QPDFObjectHandle& stream : page.getPageContents()) {
+            const auto data = stream.getStreamData(qpdf_dl_generalized);
+            streams.append(QByteArray(reinterpret_cast<const char*>(data->getBuffer()),
+                                      qsizetype(data->getSize())));
+        }
+        pages.append(streams);
+    }
+    return pages;
+}
+
+QString pageTextFlat(const QString& path, int page) {
+    const QString number = QString::number(page);
+    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+                                      QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                      QStringLiteral("-")}))
+        .simplified();
 }
 
 QStringList wordsOf(const QString& text) {

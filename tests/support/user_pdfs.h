@@ -25,6 +25,12 @@ void writeImg2pdfScan(const QString& path, const QString& png);
 // The pages of `first` followed by those of `second`, joined by qpdf.
 void writeJoined(const QString& path, const QString& first, const QString& second);
 
+// The decoded bytes of every content stream of each page, page by page.
+QList<QList<QByteArray>> contentStreams(const QString& path);
+
+// The text pdftotext reads on page `page` (1-based), all whitespace made single spaces.
+QString pageTextFlat(const QString& path, int page);
+
 // The words of the PDF as pdftotext reads them, in order.
 QStringList pdftotextWords(const QString& path);
 

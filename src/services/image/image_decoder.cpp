@@ -46,7 +46,7 @@ bool isUprightByDecoder(const vips::VImage& image) {
 }  // namespace
 
 std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access access, Frames frames,
-                                               QString* failure) {
+                                               QString* failure, int page) {
     if (BmpCodec::isBmp(path)) {
         std::optional<vips::VImage> bmp = BmpCodec::read(path);
         if (bmp && !withinLimits(*bmp)) {
@@ -74,6 +74,9 @@ std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access acces
     VipsImage* loaded = nullptr;
     bool ready = vips_object_set(VIPS_OBJECT(operation), "filename", file.constData(), "access",
                                  accessValue, "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr) == 0;
+    if (ready && page > 0) {
+        ready = vips_object_set(VIPS_OBJECT(operation), "page", page, nullptr) == 0;
+    }
     if (ready && frames == Frames::all && hasFrames(typeName)) {
         ready = vips_object_set(VIPS_OBJECT(operation), "n", -1, nullptr) == 0;
     }

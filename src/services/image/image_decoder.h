@@ -31,10 +31,11 @@ public:
     // pixels are as stored (see upright()). None when no trusted decoder reads the file.
     // Loading stops with an error at the first sign of a damaged or truncated file, rather
     // than filling the rest of the picture with grey. `failure`, when given, receives the
-    // decoder's own words when it refuses the file.
+    // decoder's own words when it refuses the file. `page` picks a later page of a multi-page
+    // file (TIFF); 0 is the first.
     static std::optional<vips::VImage> open(const QString& path, Access access,
                                             Frames frames = Frames::first,
-                                            QString* failure = nullptr);
+                                            QString* failure = nullptr, int page = 0);
 
     // How many frames an animated picture has; 1 for a still one.
     static int frameCount(const vips::VImage& image);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "services/ocr/ocr_page.h"
@@ -23,4 +25,24 @@ public:
     // Recognises the picture at `imagePath` with the given language ("eng").
     // Throws OcrUnavailableException with the user-facing message and hint.
     virtual OcrPage recognize(const QString& imagePath, const QString& language) = 0;
+
+    // What a recognition of a picture held in memory is asked for.
+    struct PictureJob {
+        // Tesseract's language names joined by "+", such as "eng+deu".
+        QString languages = QStringLiteral("eng");
+        // The picture's resolution when it is known (rendered PDF pages, scans that state
+        // theirs); 0 lets the engine estimate it.
+        double dotsPerInch = 0;
+        // When set, a one-page PDF holding only the recognised text, invisible, one baseline
+        // per line and each word fitted to its width, is written to this path; it is laid
+        // over the page the picture came from.
+        QString textLayerPath;
+    };
+
+    // Recognises an upright picture (8-bit RGB). Throws OcrUnavailableException.
+    virtual OcrPage recognizePicture(const QImage& picture, const PictureJob& job) = 0;
+
+    // The languages whose data is installed, by Tesseract's names ("eng", "deu"), sorted;
+    // orientation data ("osd") is not a language.
+    virtual QStringList installedLanguages() const { return {QStringLiteral("eng")}; }
 };

@@ -1,32 +1,20 @@
 #include "services/ocr/ocr_service.h"
 
-#include <glib.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QSize>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <memory>
 #include <stdexcept>
-#include <vips/vips8>
 
 #include "services/conversion/diagnostic_log.h"
 #include "services/conversion/finished_output.h"
-#include "services/ocr/searchable_pdf.h"
+#include "services/ocr/picture_pages.h"
+#include "services/ocr/recognition_languages.h"
 #include "services/pdf/pdf_input_health.h"
 #include "services/pdf/pdf_page_renderer.h"
+#include "services/pdf/pdf_writer.h"
 
 namespace {
-
-const QString recognitionLanguage = QStringLiteral("eng");
-
-// Rendered pages live only until recognition and assembly have read them again, so they are
-// compressed lightly: writing them fast matters more than their size.
-constexpr int temporaryPngCompression = 1;
 
 QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
@@ -45,48 +33,50 @@ QSize renderPixels(const QSizeF& points) {
     return {std::max(1, int(std::lround(width))), std::max(1, int(std::lround(height)))};
 }
 
-// The rendered page (8-bit RGB) as PNG bytes; empty when it cannot be encoded.
-QByteArray pngOf(const QImage& page) {
-    const QImage rgb = page.convertToFormat(QImage::Format_RGB888);
-    // libvips wants rows without padding; QImage pads each row to four bytes.
-    const qsizetype rowBytes = qsizetype(rgb.width()) * 3;
-    QByteArray pixels(rowBytes * rgb.height(), Qt::Uninitialized);
-    for (int y = 0; y < rgb.height(); ++y) {
-        std::memcpy(pixels.data() + y * rowBytes, rgb.constScanLine(y), size_t(rowBytes));
-    }
-    try {
-        vips_error_clear();
-        const vips::VImage image =
-            vips::VImage::new_from_memory(pixels.data(), size_t(pixels.size()), rgb.width(),
-                                          rgb.height(), 3, VIPS_FORMAT_UCHAR)
-                .copy(vips::VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-        void* buffer = nullptr;
-        size_t size = 0;
-        image.write_to_buffer(".png", &buffer, &size,
-                              vips::VImage::option()->set("compression", temporaryPngCompression));
-        const std::unique_ptr<void, decltype(&g_free)> guard(buffer, &g_free);
-        return QByteArray(static_cast<const char*>(buffer), qsizetype(size));
-    } catch (const vips::VError&) {
-        vips_error_clear();
-        return {};
-    }
+ConversionException cannotOpen(const QString& path, const QString& problem) {
+    DiagnosticLog::writeFailure(QStringLiteral("OCR could not open %1: %2").arg(path, problem));
+    return ConversionException(QStringLiteral("This PDF could not be opened for recognition."),
+                               QStringLiteral("It may be damaged or password-protected."));
 }
 
-// Writes a new file and flushes it to disk; the engine reads it back right away.
-void writeNewFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-                         file.write(bytes) == bytes.size() && file.flush() &&
-                         ::fsync(file.handle()) == 0;
-    if (!written) {
-        throw std::runtime_error(
-            QStringLiteral("could not write %1: %2").arg(path, file.errorString()).toStdString());
+ConversionException cannotRender(const QString& path, const QString& problem) {
+    DiagnosticLog::writeFailure(QStringLiteral("OCR could not render %1: %2").arg(path, problem));
+    return ConversionException(
+        QStringLiteral("The pages of this PDF could not be rendered for recognition."),
+        QStringLiteral("Rendering needs the system PDF renderer; some protected files refuse "
+                       "it. Try converting the PDF to images first."));
+}
+
+// Where a picture goes on its page, in points from the page's top-left corner, and the page
+// size: the picture's own size at the resolution it states when that is a scan's, otherwise
+// fitted into A4 with margins as pictures-to-PDF pages are (landscape for wide pictures).
+struct PictureLayout {
+    QSizeF page;
+    QRectF box;
+};
+
+PictureLayout layoutFor(const QSize& pixels, double dotsPerInch) {
+    if (dotsPerInch >= OcrService::leastPageDpi) {
+        const QSizeF page(pixels.width() * 72.0 / dotsPerInch,
+                          pixels.height() * 72.0 / dotsPerInch);
+        return {page, QRectF(QPointF(0, 0), page)};
     }
+    const bool landscape = pixels.width() > pixels.height();
+    const QSizeF page = landscape ? QSizeF(PdfWriter::a4Height, PdfWriter::a4Width)
+                                  : QSizeF(PdfWriter::a4Width, PdfWriter::a4Height);
+    const double margin = PdfWriter::pictureMargin;
+    const QSizeF room(page.width() - 2 * margin, page.height() - 2 * margin);
+    const double scale = std::min(room.width() / pixels.width(), room.height() / pixels.height());
+    const QSizeF size(pixels.width() * scale, pixels.height() * scale);
+    return {page, QRectF(QPointF(margin + (room.width() - size.width()) / 2,
+                                 margin + (room.height() - size.height()) / 2),
+                         size)};
 }
 
 }  // namespace
 
-OcrService::OcrService(OcrEngine& engine) : engine_(engine) {}
+OcrService::OcrService(OcrEngine& engine, PageRenderLimits renderLimits)
+    : engine_(engine), renderLimits_(renderLimits) {}
 
 ConversionResult OcrService::run(const ConversionRequest& request, bool searchable, int pageLimit) {
     request.checkCancelled();
@@ -96,125 +86,238 @@ ConversionResult OcrService::run(const ConversionRequest& request, bool searchab
     if (!QFileInfo(request.input.path).isFile()) {
         throw UnreadableInputException(QStringLiteral("The source file is no longer there."));
     }
-    // Removed when the run ends, however it ends.
-    std::vector<TemporaryFile> renderedPages;
-    const QList<PageSource> sources = _acquirePages(pageLimit, renderedPages, request);
-    if (sources.isEmpty()) {
-        throw ConversionException(
-            QStringLiteral("No pages to recognise in %1.").arg(request.input.name));
+    Run run{.request = request,
+            .searchable = searchable,
+            .languages =
+                RecognitionLanguages::resolve(request.ocrLanguages, engine_.installedLanguages())};
+    if (request.input.kind == MediaKind::image) {
+        return _recognisePictures(run, pageLimit);
     }
+    return _recognisePdf(run, pageLimit);
+}
 
-    const int count = int(sources.size());
-    QList<SearchablePage> pages;
-    pages.reserve(count);
-    qsizetype totalWords = 0;
-    qsizetype lowConfidenceWords = 0;
+ConversionResult OcrService::_recognisePictures(Run& run, int pageLimit) const {
+    const ConversionRequest& request = run.request;
+    std::optional<PicturePages> pictures;
+    try {
+        pictures.emplace(request.input.path);
+    } catch (const OcrUnavailableException& error) {
+        throw ConversionException(error.message(), error.hint());
+    }
+    const int count = pictures->count();
+    _assertWithinLimit(count, pageLimit);
+
+    QList<SearchablePdf::PicturePage> pages;
     for (int i = 0; i < count; ++i) {
         request.checkCancelled();
-        OcrPage page;
+        PicturePages::Page page;
         try {
-            page = engine_.recognize(sources[i].path, recognitionLanguage);
+            page = pictures->page(i, run.searchable);
         } catch (const OcrUnavailableException& error) {
             throw ConversionException(error.message(), _pageHint(error, i, count));
         }
-        const QList<OcrWord> words = page.words();
-        totalWords += words.size();
-        for (const OcrWord& word : words) {
-            // A confidence that is not a number compares false, so it is not counted as low.
-            if (word.confidence < lowConfidence) {
-                ++lowConfidenceWords;
-            }
+        if (!run.searchable) {
+            _recognise(run, page.upright, page.dotsPerInch, {}, i, count, double(i + 1) / count);
+            continue;
         }
-        pages.append({sources[i].path, std::move(page)});
-        request.report(double(i + 1) / double(count));
+        const QString layerPath = TemporaryFile::pathFor(
+            request, QStringLiteral("ocr-layer-%1-").arg(i + 1), QStringLiteral("pdf"));
+        run.intermediates.emplace_back(layerPath);
+        _recognise(run, page.upright, page.dotsPerInch, layerPath, i, count, double(i + 1) / count);
+
+        // The page showing the picture, on its own, so that only one picture is ever held.
+        const PictureLayout layout = layoutFor(page.upright.size(), page.dotsPerInch);
+        const QString pagePath = TemporaryFile::pathFor(
+            request, QStringLiteral("ocr-page-%1-").arg(i + 1), QStringLiteral("pdf"));
+        run.intermediates.emplace_back(pagePath);
+        PdfWriter writer;
+        writer.addPage(layout.page);
+        writer.drawPicture(page.embeddable, layout.box);
+        writer.save(pagePath);
+        const QRectF fromBottom(layout.box.left(), layout.page.height() - layout.box.bottom(),
+                                layout.box.width(), layout.box.height());
+        pages.append({pagePath, layerPath, fromBottom});
     }
 
-    if (totalWords == 0) {
-        throw ConversionException(
-            QStringLiteral("No text was found in this file."),
-            QStringLiteral("It may be blank, or the text may be too small or faint to recognise."));
-    }
-
-    QStringList warnings{
-        QStringLiteral("Text recognition is best-effort: check anything important.")};
-    if (lowConfidenceWords > 0) {
-        warnings.append(QStringLiteral("%1 word(s) were recognised with low confidence.")
-                            .arg(lowConfidenceWords));
-    }
-    if (count > 1) {
-        warnings.append(QStringLiteral("Recognised %1 pages.").arg(count));
-    }
-
-    if (!searchable) {
-        return _writeText(pages, request, warnings);
+    _assertFoundText(run.tally);
+    const QStringList warnings = _warnings(run.tally);
+    if (!run.searchable) {
+        return FinishedOutput::write(run.tally.texts.join(QStringLiteral("\n\n")).toUtf8(), request,
+                                     warnings);
     }
     request.checkCancelled();
     try {
-        return FinishedOutput::written(SearchablePdf::write(request.outputPath, pages), request,
-                                       warnings);
+        return FinishedOutput::written(
+            SearchablePdf::assemble(request.outputPath, pages, _writingProgress(request)), request,
+            warnings);
     } catch (const OcrUnavailableException& error) {
         throw ConversionException(error.message(), error.hint());
     }
 }
 
-QList<OcrService::PageSource> OcrService::_acquirePages(int pageLimit,
-                                                        std::vector<TemporaryFile>& renderedPages,
-                                                        const ConversionRequest& request) const {
-    if (request.input.kind == MediaKind::image) {
-        _assertWithinLimit(1, pageLimit);
-        return {PageSource{request.input.path}};
-    }
-    return _renderPdfPages(pageLimit, renderedPages, request);
-}
-
-QList<OcrService::PageSource> OcrService::_renderPdfPages(int pageLimit,
-                                                          std::vector<TemporaryFile>& renderedPages,
-                                                          const ConversionRequest& request) const {
+ConversionResult OcrService::_recognisePdf(Run& run, int pageLimit) const {
+    const ConversionRequest& request = run.request;
     const QString& path = request.input.path;
     // A damaged file would otherwise be recognised from whatever pages survive.
-    PdfInputHealth::require(path, QStringLiteral("This PDF could not be opened for recognition."),
-                            QStringLiteral("OCR"));
-    PdfPageRenderer renderer;  // closes the document however this ends
-    try {
-        renderer.open(path);
-    } catch (const std::exception& error) {
-        DiagnosticLog::writeFailure(
-            QStringLiteral("OCR could not open %1: %2").arg(path, errorText(error)));
-        throw ConversionException(QStringLiteral("This PDF could not be opened for recognition."),
-                                  QStringLiteral("It may be damaged or password-protected."));
+    const PdfInputHealth::Opened health = PdfInputHealth::require(
+        path, QStringLiteral("This PDF could not be opened for recognition."),
+        QStringLiteral("OCR"));
+    _assertWithinLimit(health.pageCount, pageLimit);
+
+    // A page with text of its own keeps it: recognising its picture would only lay a worse
+    // copy of that text over it.
+    const QList<int> withText = run.searchable ? _pagesWithText(path) : QList<int>();
+    if (health.pageCount > 0 && withText.size() == health.pageCount) {
+        throw ConversionException(
+            QStringLiteral("Every page of this PDF already has text, so there is nothing to "
+                           "recognise."),
+            QStringLiteral("Convert it to TXT to get its text."));
     }
 
-    QList<PageSource> sources;
+    PageRenderProcess renderer(request.cancelToken, renderLimits_);
     try {
-        const int pageCount = renderer.pageCount();
-        _assertWithinLimit(pageCount, pageLimit);
-        for (int p = 1; p <= pageCount; ++p) {
-            request.checkCancelled();
-            const QSize pixels = renderPixels(renderer.pageSizePoints(p - 1));
-            const QImage image = renderer.render(p - 1, pixels);
-            const QByteArray png = image.isNull() ? QByteArray() : pngOf(image);
-            if (png.isEmpty()) {
-                throw ConversionException(
-                    QStringLiteral("Page %1 could not be rendered for recognition.").arg(p));
-            }
-            const QString pagePath = TemporaryFile::pathFor(
-                request, QStringLiteral("ocr-page-%1-").arg(p), QStringLiteral("png"));
-            // Guarded before writing, so that even a partly written file is removed.
-            renderedPages.emplace_back(pagePath);
-            writeNewFile(pagePath, png);
-            sources.append({pagePath});
-        }
-    } catch (const ConversionException&) {
+        renderer.open(path);
+    } catch (const ConversionCancelledException&) {
         throw;
-    } catch (const std::exception& error) {
-        DiagnosticLog::writeFailure(
-            QStringLiteral("OCR could not render %1: %2").arg(path, errorText(error)));
-        throw ConversionException(
-            QStringLiteral("The pages of this PDF could not be rendered for recognition."),
-            QStringLiteral("Rendering needs the system PDF renderer; some protected files refuse "
-                           "it. Try converting the PDF to images first."));
+    } catch (const ConversionException& error) {
+        throw cannotOpen(path,
+                         error.message() + QLatin1Char(' ') + error.causedBy().value_or(QString()));
     }
-    return sources;
+    const int pageCount = renderer.pageCount();
+    QList<int> toRecognise;
+    for (int index = 0; index < pageCount; ++index) {
+        if (!withText.contains(index)) {
+            toRecognise.append(index);
+        }
+    }
+    if (toRecognise.isEmpty()) {
+        throw ConversionException(
+            QStringLiteral("No pages to recognise in %1.").arg(request.input.name));
+    }
+
+    QMap<int, QString> layers;
+    const int count = int(toRecognise.size());
+    for (int k = 0; k < count; ++k) {
+        const int index = toRecognise[k];
+        request.checkCancelled();
+        // One page picture in memory at a time: it goes when this iteration ends.
+        QImage picture;
+        QSize pixels;
+        QSizeF points;
+        try {
+            points = renderer.pageSizePoints(index);
+            // PDFium gives a page without a usable box the US Letter size; so do we.
+            if (points.isEmpty()) {
+                points = QSizeF(612, 792);
+            }
+            pixels = renderPixels(points);
+            picture = renderer.render(index, pixels);
+        } catch (const ConversionException&) {
+            throw;
+        } catch (const std::exception& error) {
+            throw cannotRender(path, errorText(error));
+        }
+        if (picture.isNull()) {
+            throw ConversionException(
+                QStringLiteral("Page %1 could not be rendered for recognition.").arg(index + 1));
+        }
+        const double dotsPerInch = pixels.width() * 72.0 / points.width();
+        QString layerPath;
+        if (run.searchable) {
+            layerPath = TemporaryFile::pathFor(
+                request, QStringLiteral("ocr-layer-%1-").arg(index + 1), QStringLiteral("pdf"));
+            run.intermediates.emplace_back(layerPath);
+            layers.insert(index, layerPath);
+        }
+        _recognise(run, picture, dotsPerInch, layerPath, index, pageCount, double(k + 1) / count);
+    }
+
+    _assertFoundText(run.tally);
+    QStringList warnings = _warnings(run.tally);
+    if (withText.size() == 1) {
+        warnings.append(QStringLiteral("1 page already had text and was left as it was."));
+    } else if (withText.size() > 1) {
+        warnings.append(QStringLiteral("%1 pages already had text and were left as they were.")
+                            .arg(withText.size()));
+    }
+    if (!run.searchable) {
+        return FinishedOutput::write(run.tally.texts.join(QStringLiteral("\n\n")).toUtf8(), request,
+                                     warnings);
+    }
+    request.checkCancelled();
+    try {
+        return FinishedOutput::written(
+            SearchablePdf::overlay(request.outputPath, path, layers, _writingProgress(request)),
+            request, warnings);
+    } catch (const OcrUnavailableException& error) {
+        throw ConversionException(error.message(), error.hint());
+    }
+}
+
+QList<int> OcrService::_pagesWithText(const QString& path) {
+    PdfPageRenderer reader;
+    try {
+        reader.open(path);
+    } catch (const ConversionException& error) {
+        throw cannotOpen(path, error.causedBy().value_or(error.message()));
+    }
+    QList<int> pages;
+    for (int index = 0; index < reader.pageCount(); ++index) {
+        if (!reader.pageText(index).trimmed().isEmpty()) {
+            pages.append(index);
+        }
+    }
+    return pages;
+}
+
+void OcrService::_recognise(Run& run, const QImage& picture, double dotsPerInch,
+                            const QString& layerPath, int index, int count, double done) const {
+    OcrPage page;
+    try {
+        page = engine_.recognizePicture(
+            picture,
+            {.languages = run.languages, .dotsPerInch = dotsPerInch, .textLayerPath = layerPath});
+    } catch (const OcrUnavailableException& error) {
+        throw ConversionException(error.message(), _pageHint(error, index, count));
+    }
+    const QList<OcrWord> words = page.words();
+    run.tally.words += words.size();
+    for (const OcrWord& word : words) {
+        // A confidence that is not a number compares false, so it is not counted as low.
+        if (word.confidence < lowConfidence) {
+            ++run.tally.lowConfidenceWords;
+        }
+    }
+    ++run.tally.pages;
+    run.tally.texts.append(page.text());
+    run.request.report(recognitionShare * done);
+}
+
+void OcrService::_assertFoundText(const Tally& tally) {
+    if (tally.words == 0) {
+        throw ConversionException(
+            QStringLiteral("No text was found in this file."),
+            QStringLiteral("It may be blank, or the text may be too small or faint to recognise."));
+    }
+}
+
+QStringList OcrService::_warnings(const Tally& tally) {
+    QStringList warnings{
+        QStringLiteral("Text recognition is best-effort: check anything important.")};
+    if (tally.lowConfidenceWords > 0) {
+        warnings.append(QStringLiteral("%1 word(s) were recognised with low confidence.")
+                            .arg(tally.lowConfidenceWords));
+    }
+    if (tally.pages > 1) {
+        warnings.append(QStringLiteral("Recognised %1 pages.").arg(tally.pages));
+    }
+    return warnings;
+}
+
+SearchablePdf::Progress OcrService::_writingProgress(const ConversionRequest& request) {
+    return [&request](double share) {
+        request.report(recognitionShare + (1 - recognitionShare) * std::clamp(share, 0.0, 1.0));
+    };
 }
 
 void OcrService::_assertWithinLimit(int pageCount, int pageLimit) {
@@ -241,15 +344,4 @@ std::optional<QString> OcrService::_pageHint(const OcrUnavailableException& erro
         return std::nullopt;
     }
     return parts.join(QLatin1Char(' '));
-}
-
-ConversionResult OcrService::_writeText(const QList<SearchablePage>& pages,
-                                        const ConversionRequest& request,
-                                        const QStringList& warnings) {
-    QStringList texts;
-    texts.reserve(pages.size());
-    for (const SearchablePage& page : pages) {
-        texts.append(page.page.text());
-    }
-    return FinishedOutput::write(texts.join(QStringLiteral("\n\n")).toUtf8(), request, warnings);
 }

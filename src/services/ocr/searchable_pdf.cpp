@@ -1,145 +1,116 @@
 #include "services/ocr/searchable_pdf.h"
 
-#include <glib.h>
-
 #include <QFile>
-#include <QPointF>
-#include <QRectF>
-#include <QSizeF>
-#include <algorithm>
+#include <QFileInfo>
 #include <memory>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
-#include <vips/vips8>
+#include <vector>
 
 #include "services/conversion/diagnostic_log.h"
-#include "services/pdf/pdf_writer.h"
+#include "services/conversion/staged_output.h"
 #include "utils/conversion_exception.h"
 
 namespace {
-
-// libharu's limits on a page side and on a font size.
-constexpr double maxPagePoints = 14400;
-constexpr double minPagePoints = 3;
-constexpr double maxFontSize = 600;
-
-// Helvetica's capitals and ascenders fill about this share of a recognised word's box.
-constexpr double fontSizePerBoxHeight = 0.82;
-
-// Lossy sources are re-encoded as JPEG at this quality, like pictures on image PDF pages.
-constexpr int reencodedJpegQuality = 95;
 
 std::runtime_error failure(const QString& text) {
     return std::runtime_error(text.toStdString());
 }
 
-QByteArray readPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw failure(QStringLiteral("could not open %1: %2").arg(path, file.errorString()));
+std::unique_ptr<QPDF> openPdf(const QString& path) {
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    pdf->processFile(QFile::encodeName(path).constData());
+    return pdf;
+}
+
+// A dictionary of the page's own that can be changed without changing other pages: resources
+// may be inherited from the page tree or shared with other pages.
+QPDFObjectHandle ownDictionary(QPDFObjectHandle holder, const std::string& key) {
+    QPDFObjectHandle dictionary = holder.getKey(key);
+    if (!dictionary.isDictionary()) {
+        dictionary = QPDFObjectHandle::newDictionary();
+    } else {
+        dictionary = dictionary.shallowCopy();
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw failure(QStringLiteral("could not read %1: %2").arg(path, file.errorString()));
+    holder.replaceKey(key, dictionary);
+    return dictionary;
+}
+
+// Lays page 1 of `layer` over `page`, fitted to `box` (none: the page's crop box) and turned
+// with the page's /Rotate, as the recognised picture was the page as it is shown. The page's
+// own content streams stay as they are; they are wrapped in q … Q so that whatever graphics
+// state they leave behind cannot move the layer.
+void layOver(QPDF& target, QPDFPageObjectHelper page, QPDF& layer,
+             const std::optional<QRectF>& box) {
+    const std::vector<QPDFPageObjectHelper> layerPages =
+        QPDFPageDocumentHelper(layer).getAllPages();
+    if (layerPages.empty()) {
+        throw failure(QStringLiteral("the text layer has no page"));
     }
-    return bytes;
-}
+    QPDFPageObjectHelper layerPage = layerPages.front();
+    const QPDFObjectHandle form = target.copyForeignObject(layerPage.getFormXObjectForPage(true));
 
-bool isJpeg(const QByteArray& bytes) {
-    return bytes.startsWith("\xFF\xD8\xFF");
-}
-
-bool isPng(const QByteArray& bytes) {
-    return bytes.startsWith("\x89PNG\r\n\x1A\n");
-}
-
-int storedOrientation(const vips::VImage& image) {
-    return image.get_typeof(VIPS_META_ORIENTATION) != 0 ? image.get_int(VIPS_META_ORIENTATION) : 1;
-}
-
-QByteArray encoded(const vips::VImage& image, const char* suffix, vips::VOption* options) {
-    void* buffer = nullptr;
-    size_t size = 0;
-    image.write_to_buffer(suffix, &buffer, &size, options);
-    const std::unique_ptr<void, decltype(&g_free)> guard(buffer, &g_free);
-    return QByteArray(static_cast<const char*>(buffer), qsizetype(size));
-}
-
-// The picture as the PDF writer can embed it, showing the pixels exactly as they are stored.
-// Recognition reads the stored pixels without applying an EXIF orientation, so the word boxes
-// fit the stored picture; the writer would turn a JPEG upright by its orientation tag, which
-// would move the picture away from its words. JPEG and PNG files without such a tag are
-// embedded as they are. Anything else (WebP, TIFF, BMP, GIF, HEIC, AVIF, or a tagged
-// JPEG/PNG) is decoded and written again without metadata: as JPEG when it came from a lossy
-// photo format, losslessly as PNG otherwise. Multi-page files give their first page, as
-// recognition reads it.
-QByteArray embeddablePicture(const QByteArray& bytes) {
-    try {
-        vips_error_clear();
-        vips::VImage image =
-            vips::VImage::new_from_buffer(bytes.constData(), size_t(bytes.size()), "");
-        if ((isJpeg(bytes) || isPng(bytes)) && storedOrientation(image) == 1) {
-            return bytes;
-        }
-        const QString loader = image.get_typeof("vips-loader") != 0
-                                   ? QString::fromUtf8(image.get_string("vips-loader"))
-                                   : QString();
-        const bool lossySource =
-            loader.startsWith(QLatin1String("jpeg")) || loader.startsWith(QLatin1String("heif"));
-        const bool gray = image.bands() <= 2;
-        if (vips_colourspace_issupported(image.get_image())) {
-            image = image.colourspace(gray ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB);
-        }
-        if (image.format() != VIPS_FORMAT_UCHAR) {
-            image = image.cast(VIPS_FORMAT_UCHAR);
-        }
-        if (lossySource) {
-            if (image.has_alpha()) {
-                image = image.flatten(
-                    vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}));
-            }
-            return encoded(
-                image, ".jpg",
-                vips::VImage::option()->set("Q", reencodedJpegQuality)->set("strip", true));
-        }
-        return encoded(image, ".png", vips::VImage::option()->set("strip", true));
-    } catch (const vips::VError& error) {
-        const QString reason = QString::fromUtf8(error.what()).trimmed();
-        vips_error_clear();
-        throw failure(
-            QStringLiteral("the picture could not be prepared for embedding: %1").arg(reason));
+    QPDFObjectHandle pageObject = page.getObjectHandle();
+    QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+    if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
     }
+    resources = resources.shallowCopy();
+    pageObject.replaceKey("/Resources", resources);
+    QPDFObjectHandle xobjects = ownDictionary(resources, "/XObject");
+    int suffix = 0;
+    const std::string name = resources.getUniqueResourceName("/OcrText", suffix);
+    xobjects.replaceKey(name, form);
+
+    QPDFObjectHandle::Rectangle rect = page.getCropBox(false, false).getArrayAsRectangle();
+    if (box) {
+        rect = QPDFObjectHandle::Rectangle(box->left(), box->top(), box->right(), box->bottom());
+    }
+    const std::string placement = page.placeFormXObject(form, name, rect, true, true, true);
+    page.addPageContents(QPDFObjectHandle::newStream(&target, "q\n"), true);
+    page.addPageContents(QPDFObjectHandle::newStream(&target, "\nQ\nq\n" + placement + "\nQ\n"),
+                         false);
 }
 
-// Where a picture of `width` × `height` pixels goes: one point per pixel where libharu
-// allows it. A side above its 14,400 points shrinks the whole page in proportion, so the page
-// keeps the picture's shape; a side below its 3 points is widened alone (a picture that thin
-// carries no readable words). The scales map pixel positions to points.
-struct PageGeometry {
-    QSizeF points;
-    double scaleX = 1;
-    double scaleY = 1;
+class WriteProgress : public QPDFWriter::ProgressReporter {
+public:
+    explicit WriteProgress(SearchablePdf::Progress progress) : progress_(std::move(progress)) {}
+    void reportProgress(int percent) override {
+        if (progress_) {
+            progress_(percent / 100.0);
+        }
+    }
+
+private:
+    SearchablePdf::Progress progress_;
 };
 
-PageGeometry geometryFor(int width, int height) {
-    const double longer = std::max(width, height);
-    const double shrink = longer > maxPagePoints ? maxPagePoints / longer : 1.0;
-    const double pageWidth = std::clamp(width * shrink, minPagePoints, maxPagePoints);
-    const double pageHeight = std::clamp(height * shrink, minPagePoints, maxPagePoints);
-    return {QSizeF(pageWidth, pageHeight), pageWidth / width, pageHeight / height};
+WrittenFile writeStaged(QPDF& pdf, const QString& outputPath,
+                        const SearchablePdf::Progress& progress) {
+    StagedOutput output(outputPath);
+    QPDFWriter writer(pdf, QFile::encodeName(output.tempPath()).constData());
+    // Object streams keep the many small objects of the text layers compact.
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.setStreamDataMode(qpdf_s_preserve);
+    writer.registerProgressReporter(std::make_shared<WriteProgress>(progress));
+    writer.write();
+    const QString path = output.commit();
+    return {path, QFileInfo(path).size()};
 }
 
-}  // namespace
-
-WrittenFile SearchablePdf::write(const QString& outputPath, const QList<SearchablePage>& pages) {
-    const QList<PageDescription> descriptions = _describe(pages);
+template <typename Build>
+WrittenFile reported(const QString& outputPath, Build build) {
     try {
-        return _build(descriptions, outputPath);
+        return build();
+    } catch (const ConversionException&) {
+        throw;
     } catch (const std::exception& error) {
         DiagnosticLog::writeFailure(QStringLiteral("Searchable PDF assembly failed for %1: %2")
                                         .arg(outputPath, QString::fromUtf8(error.what())));
-    } catch (...) {
-        DiagnosticLog::writeFailure(
-            QStringLiteral("Searchable PDF assembly failed for %1: unknown error").arg(outputPath));
     }
     throw OcrUnavailableException(
         QStringLiteral("The searchable PDF could not be written."),
@@ -147,50 +118,45 @@ WrittenFile SearchablePdf::write(const QString& outputPath, const QList<Searchab
                        "to images first."));
 }
 
-double SearchablePdf::fontSizeFor(double boxHeight) {
-    return std::clamp(boxHeight * fontSizePerBoxHeight, 1.0, maxFontSize);
-}
+}  // namespace
 
-QList<SearchablePdf::PageDescription> SearchablePdf::_describe(const QList<SearchablePage>& pages) {
-    QList<PageDescription> descriptions;
-    descriptions.reserve(pages.size());
-    for (const SearchablePage& source : pages) {
-        PageDescription page{.imagePath = source.imagePath,
-                             .width = source.page.width,
-                             .height = source.page.height,
-                             .words = {}};
-        for (const OcrWord& word : source.page.words()) {
-            page.words.append({.text = word.text,
-                               .left = word.left,
-                               .top = word.top,
-                               .width = word.width,
-                               .height = word.height});
-        }
-        descriptions.append(std::move(page));
-    }
-    return descriptions;
-}
-
-WrittenFile SearchablePdf::_build(const QList<PageDescription>& pages, const QString& outputPath) {
-    PdfWriter writer;
-    for (const PageDescription& page : pages) {
-        if (page.width <= 0 || page.height <= 0) {
-            continue;
-        }
-        const QByteArray picture = embeddablePicture(readPicture(page.imagePath));
-        const PageGeometry geometry = geometryFor(page.width, page.height);
-        writer.addPage(geometry.points);
-        writer.drawPicture(picture, QRectF(QPointF(0, 0), geometry.points));
-        for (const WordDescription& word : page.words) {
-            if (word.text.isEmpty()) {
-                continue;
+WrittenFile SearchablePdf::overlay(const QString& outputPath, const QString& inputPdf,
+                                   const QMap<int, QString>& textLayers, const Progress& progress) {
+    return reported(outputPath, [&] {
+        const std::unique_ptr<QPDF> pdf = openPdf(inputPdf);
+        const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*pdf).getAllPages();
+        // Every layer stays open until the document is written: qpdf copies their streams then.
+        std::vector<std::unique_ptr<QPDF>> layers;
+        for (auto it = textLayers.constBegin(); it != textLayers.constEnd(); ++it) {
+            if (it.key() < 0 || size_t(it.key()) >= pages.size()) {
+                throw failure(QStringLiteral("no page %1 for a text layer").arg(it.key() + 1));
             }
-            // Only the top-left corner and the height place a word; it keeps Helvetica's own
-            // width rather than being stretched to its box.
-            writer.drawInvisibleText(
-                word.text, QPointF(word.left * geometry.scaleX, word.top * geometry.scaleY),
-                fontSizeFor(word.height * geometry.scaleY));
+            layers.push_back(openPdf(it.value()));
+            layOver(*pdf, pages[size_t(it.key())], *layers.back(), std::nullopt);
         }
-    }
-    return writer.save(outputPath);
+        return writeStaged(*pdf, outputPath, progress);
+    });
+}
+
+WrittenFile SearchablePdf::assemble(const QString& outputPath, const QList<PicturePage>& pages,
+                                    const Progress& progress) {
+    return reported(outputPath, [&] {
+        QPDF pdf;
+        pdf.emptyPDF();
+        QPDFPageDocumentHelper document(pdf);
+        std::vector<std::unique_ptr<QPDF>> sources;
+        for (const PicturePage& picturePage : pages) {
+            sources.push_back(openPdf(picturePage.pagePdf));
+            const std::vector<QPDFPageObjectHelper> own =
+                QPDFPageDocumentHelper(*sources.back()).getAllPages();
+            if (own.empty()) {
+                throw failure(QStringLiteral("%1 has no page").arg(picturePage.pagePdf));
+            }
+            document.addPage(own.front(), false);
+            QPDFPageObjectHelper added = document.getAllPages().back();
+            sources.push_back(openPdf(picturePage.textLayerPdf));
+            layOver(pdf, added, *sources.back(), picturePage.pictureBox);
+        }
+        return writeStaged(pdf, outputPath, progress);
+    });
 }

@@ -1,52 +1,44 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
+#include <QRectF>
 #include <QString>
+#include <functional>
+#include <optional>
 
 #include "models/written_file.h"
-#include "services/ocr/searchable_page.h"
 
-// Assembles a searchable PDF: one page per recognised picture, the picture stretched over the
-// whole page and every recognised word laid over it as invisible text (Helvetica, rendering
-// mode 3) at the place where it was found, so the page shows only the scan while its text can
-// be searched, selected and copied.
+// Assembles searchable PDFs with qpdf: each recognised page keeps everything it draws, byte for
+// byte, and gets the invisible text layer that recognition wrote for it (a one-page text-only
+// PDF) laid on top as a form XObject, scaled to the page and turned with the page's /Rotate.
+// Pages without a layer stay exactly as they were.
 //
-// A page is as many points as its picture has pixels. libharu refuses pages above 14,400
-// points on a side, so a larger picture gets a page scaled down to fit; the words are scaled
-// with it and stay on their pictures.
-//
-// Blocking; runs on the conversion worker, one document at a time per call.
+// Memory stays flat: qpdf reads the pages' streams from their files while it writes, so no
+// page picture is held in memory. Blocking; runs on the conversion worker.
 class SearchablePdf {
 public:
-    // Writes the document through a staged output file. Any failure is written to the
-    // diagnostic log and raised as OcrUnavailableException "The searchable PDF could not be
-    // written." with the hint about embedding the pages.
-    static WrittenFile write(const QString& outputPath, const QList<SearchablePage>& pages);
+    // Called with the share of the writing done, 0..1.
+    using Progress = std::function<void(double)>;
 
-    // The font size of a word whose box is `boxHeight` points high: 82 % of the box (the
-    // cap height of Helvetica fills most of a word box), at least 1 point and at most
-    // libharu's 600.
-    static double fontSizeFor(double boxHeight);
+    // The PDF at `inputPdf` with the layers laid over the pages they belong to (0-based page
+    // index → layer file), everything else of the document (bookmarks, links, forms,
+    // metadata) kept.
+    static WrittenFile overlay(const QString& outputPath, const QString& inputPdf,
+                               const QMap<int, QString>& textLayers, const Progress& progress = {});
 
-private:
-    // What the assembly needs of one word, as plain values. Confidence is not needed.
-    struct WordDescription {
-        QString text;
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
+    // One page of a document made from pictures: a one-page PDF showing the picture, and its
+    // text layer laid over the box the picture fills.
+    struct PicturePage {
+        QString pagePdf;
+        QString textLayerPdf;
+        QRectF pictureBox;  // in points, from the page's bottom-left corner
     };
 
-    // What the assembly needs of one page: the picture file and the pixel size the word
-    // boxes refer to.
-    struct PageDescription {
-        QString imagePath;
-        int width = 0;
-        int height = 0;
-        QList<WordDescription> words;
-    };
+    // A new document of the picture pages in order.
+    static WrittenFile assemble(const QString& outputPath, const QList<PicturePage>& pages,
+                                const Progress& progress = {});
 
-    static QList<PageDescription> _describe(const QList<SearchablePage>& pages);
-    static WrittenFile _build(const QList<PageDescription>& pages, const QString& outputPath);
+    // Any failure is written to the diagnostic log and raised as OcrUnavailableException "The
+    // searchable PDF could not be written." with the hint about embedding the pages.
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <cmath>
 #include <stdexcept>
 #include <vips/vips8>
 
@@ -21,16 +22,36 @@ const QString noEngineText =
 const QString notLoadedText = QStringLiteral("The text recognition engine could not be loaded.");
 const QString notAvailableText = QStringLiteral("Text recognition is not available in this build.");
 
-// Page segmentation mode 3: fully automatic, without orientation and script detection.
+// Page segmentation mode 3: fully automatic, without orientation and script detection;
+// mode 1: the same after detecting the page's orientation.
 constexpr int automaticPageSegmentation = 3;
+constexpr int automaticWithOrientation = 1;
 constexpr int bytesPerPixel = 4;
 
 std::runtime_error failure(const QString& text) {
     return std::runtime_error(text.toStdString());
 }
 
-// The seven functions of Tesseract's C API that recognition needs, looked up by name in one
-// loaded library. A library without any of them is not one we can drive.
+// Pixels as Tesseract takes them: 8 bits per sample, 3 (RGB) or 4 (RGBA) bytes per pixel.
+struct PixelView {
+    const unsigned char* bytes = nullptr;
+    int width = 0;
+    int height = 0;
+    int bytesPerPixel = 4;
+    int bytesPerLine = 0;
+};
+
+// What one recognition is asked for besides the pixels.
+struct RecognitionCall {
+    QString dataDirectory;  // the "tessdata" folder itself
+    QString languages;
+    double dotsPerInch = 0;
+    QString textLayerPath;  // empty: no text layer
+};
+
+// The functions of Tesseract's C API that recognition needs, looked up by name in one loaded
+// library. A library without any of the first seven is not one we can drive; the text layer
+// functions are looked up too but only needed when a layer is asked for.
 class TessBinding {
 public:
     explicit TessBinding(QLibrary& library)
@@ -41,12 +62,19 @@ public:
           getHocrText_(resolve<GetHocrText>(library, "TessBaseAPIGetHOCRText")),
           delete_(resolve<Delete>(library, "TessBaseAPIDelete")),
           deleteText_(resolve<DeleteText>(library, "TessDeleteText")),
-          setVariable_(reinterpret_cast<SetVariable>(library.resolve("TessBaseAPISetVariable"))) {}
+          setVariable_(optional<SetVariable>(library, "TessBaseAPISetVariable")),
+          setSourceResolution_(
+              optional<SetSourceResolution>(library, "TessBaseAPISetSourceResolution")),
+          recognize_(optional<Recognize>(library, "TessBaseAPIRecognize")),
+          pdfRendererCreate_(optional<PdfRendererCreate>(library, "TessPDFRendererCreate")),
+          beginDocument_(optional<BeginDocument>(library, "TessResultRendererBeginDocument")),
+          addImage_(optional<AddImage>(library, "TessResultRendererAddImage")),
+          endDocument_(optional<EndDocument>(library, "TessResultRendererEndDocument")),
+          deleteRenderer_(optional<DeleteRenderer>(library, "TessDeleteResultRenderer")) {}
 
-    // Recognises RGBA pixels (4 bytes per pixel, rows without padding) with the language data
-    // in `dataDirectory`, the "tessdata" folder itself, and returns the hOCR text.
-    QString hocrFor(const unsigned char* pixels, int width, int height,
-                    const QString& dataDirectory, const QString& language) const {
+    // Recognises the pixels and returns the hOCR text; with a layer path, also writes the
+    // text-only PDF of the page there.
+    QString recognize(const PixelView& pixels, const RecognitionCall& call) const {
         void* handle = create_();
         if (handle == nullptr) {
             throw OcrUnavailableException(QStringLiteral("The OCR engine could not start."));
@@ -54,9 +82,9 @@ public:
         // The handle is deleted on every way out, including the failures below.
         const std::unique_ptr<void, Delete> handleGuard(handle, delete_);
 
-        const QByteArray dataPath = dataDirectory.toUtf8();
-        const QByteArray languageName = language.toUtf8();
-        if (init3_(handle, dataPath.constData(), languageName.constData()) != 0) {
+        const QByteArray dataPath = call.dataDirectory.toUtf8();
+        const QByteArray languageNames = call.languages.toUtf8();
+        if (init3_(handle, dataPath.constData(), languageNames.constData()) != 0) {
             throw OcrUnavailableException(
                 QStringLiteral("The OCR language data could not be loaded."),
                 QStringLiteral("Reinstall the app so the text recognition files are restored."));
@@ -66,15 +94,30 @@ public:
             // nobody reading our output asked for that.
             setVariable_(handle, "debug_file", "/dev/null");
         }
-        setPageSegMode_(handle, automaticPageSegmentation);
-        setImage_(handle, pixels, width, height, bytesPerPixel, width * bytesPerPixel);
-
-        char* text = getHocrText_(handle, 0);
-        if (text == nullptr) {
-            return QString();
+        // With the orientation data installed, pages scanned sideways or upside down are
+        // turned before their lines are read; without it they would come out as gibberish.
+        const bool orientationData =
+            QFileInfo::exists(QDir(call.dataDirectory).filePath(QStringLiteral("osd.traineddata")));
+        setPageSegMode_(handle,
+                        orientationData ? automaticWithOrientation : automaticPageSegmentation);
+        setImage_(handle, pixels.bytes, pixels.width, pixels.height, pixels.bytesPerPixel,
+                  pixels.bytesPerLine);
+        if (call.dotsPerInch > 0 && setSourceResolution_ != nullptr) {
+            setSourceResolution_(handle, int(std::lround(call.dotsPerInch)));
         }
-        const std::unique_ptr<char, DeleteText> textGuard(text, deleteText_);
-        return QString::fromUtf8(text);
+        if (recognize_ != nullptr && recognize_(handle, nullptr) != 0) {
+            throw failure(QStringLiteral("TessBaseAPIRecognize failed"));
+        }
+
+        QString hocr;
+        if (char* text = getHocrText_(handle, 0)) {
+            const std::unique_ptr<char, DeleteText> textGuard(text, deleteText_);
+            hocr = QString::fromUtf8(text);
+        }
+        if (!call.textLayerPath.isEmpty()) {
+            _writeTextLayer(handle, call);
+        }
+        return hocr;
     }
 
 private:
@@ -86,6 +129,13 @@ private:
     using Delete = void (*)(void*);
     using DeleteText = void (*)(char*);
     using SetVariable = int (*)(void*, const char*, const char*);
+    using SetSourceResolution = void (*)(void*, int);
+    using Recognize = int (*)(void*, void*);
+    using PdfRendererCreate = void* (*)(const char*, const char*, int);
+    using BeginDocument = int (*)(void*, const char*);
+    using AddImage = int (*)(void*, void*);
+    using EndDocument = int (*)(void*);
+    using DeleteRenderer = void (*)(void*);
 
     template <typename Function>
     static Function resolve(QLibrary& library, const char* symbol) {
@@ -97,6 +147,41 @@ private:
         return function;
     }
 
+    template <typename Function>
+    static Function optional(QLibrary& library, const char* symbol) {
+        return reinterpret_cast<Function>(library.resolve(symbol));
+    }
+
+    // Tesseract's own PDF renderer in text-only mode: it writes each line on one baseline
+    // with its words stretched to their recognised widths, in a glyph-less font that maps
+    // every glyph back to Unicode, so viewers find phrases and copy text in any script. The
+    // page is the picture's size at its resolution; "{base}.pdf" is the file it writes.
+    void _writeTextLayer(void* handle, const RecognitionCall& call) const {
+        if (pdfRendererCreate_ == nullptr || beginDocument_ == nullptr || addImage_ == nullptr ||
+            endDocument_ == nullptr || deleteRenderer_ == nullptr || recognize_ == nullptr) {
+            throw failure(QStringLiteral("this Tesseract has no PDF renderer"));
+        }
+        if (setVariable_ != nullptr) {
+            setVariable_(handle, "textonly_pdf", "1");
+        }
+        QString base = call.textLayerPath;
+        if (base.endsWith(QLatin1String(".pdf"))) {
+            base.chop(4);
+        }
+        const QByteArray baseBytes = QFile::encodeName(base);
+        const QByteArray dataPath = QFile::encodeName(call.dataDirectory);
+        void* renderer = pdfRendererCreate_(baseBytes.constData(), dataPath.constData(), 1);
+        if (renderer == nullptr) {
+            throw failure(QStringLiteral("TessPDFRendererCreate failed"));
+        }
+        const std::unique_ptr<void, DeleteRenderer> rendererGuard(renderer, deleteRenderer_);
+        if (beginDocument_(renderer, "") == 0 || addImage_(renderer, handle) == 0 ||
+            endDocument_(renderer) == 0) {
+            throw failure(QStringLiteral("the text layer could not be written to %1")
+                              .arg(call.textLayerPath));
+        }
+    }
+
     Create create_;
     Init3 init3_;
     SetImage setImage_;
@@ -104,7 +189,14 @@ private:
     GetHocrText getHocrText_;
     Delete delete_;
     DeleteText deleteText_;
-    SetVariable setVariable_;  // optional: only used to keep Tesseract quiet
+    SetVariable setVariable_;  // optional: keeps Tesseract quiet, asks for text-only PDF
+    SetSourceResolution setSourceResolution_;
+    Recognize recognize_;
+    PdfRendererCreate pdfRendererCreate_;
+    BeginDocument beginDocument_;
+    AddImage addImage_;
+    EndDocument endDocument_;
+    DeleteRenderer deleteRenderer_;
 };
 
 // Decoded pixels in the layout Tesseract takes: red, green, blue, alpha, 8 bits each.
@@ -183,9 +275,7 @@ OcrPage TesseractEngine::recognize(const QString& imagePath, const QString& lang
     const OcrJob job{
         .imagePath = imagePath,
         .language = language,
-        .dataDirectory = locations_.dataDirectory.isEmpty()
-                             ? defaultDataDirectory(locations_.executableFolder)
-                             : locations_.dataDirectory,
+        .dataDirectory = _dataDirectory(),
     };
     const QString name = QFileInfo(imagePath).fileName();
     try {
@@ -203,6 +293,65 @@ OcrPage TesseractEngine::recognize(const QString& imagePath, const QString& lang
         QStringLiteral("Text recognition failed on %1.").arg(name),
         QStringLiteral("The page may be damaged, or stored in a format the engine cannot read. "
                        "Try converting the file to PNG first."));
+}
+
+OcrPage TesseractEngine::recognizePicture(const QImage& picture, const PictureJob& job) {
+    if (!isAvailable()) {
+        throw OcrUnavailableException(unavailableReason().value_or(notAvailableText));
+    }
+    try {
+        const std::unique_ptr<QLibrary> library = _open();
+        if (!library) {
+            throw OcrUnavailableException(noEngineText);
+        }
+        const TessBinding tess(*library);
+        const QImage rgb = picture.format() == QImage::Format_RGB888
+                               ? picture
+                               : picture.convertToFormat(QImage::Format_RGB888);
+        if (rgb.isNull()) {
+            throw failure(QStringLiteral("the picture is empty"));
+        }
+        const PixelView view{.bytes = rgb.constBits(),
+                             .width = rgb.width(),
+                             .height = rgb.height(),
+                             .bytesPerPixel = 3,
+                             .bytesPerLine = int(rgb.bytesPerLine())};
+        const QString hocr =
+            tess.recognize(view, {.dataDirectory = dataDirectoryFor(_dataDirectory()),
+                                  .languages = job.languages,
+                                  .dotsPerInch = job.dotsPerInch,
+                                  .textLayerPath = job.textLayerPath});
+        return Hocr::parse(hocr, rgb.width(), rgb.height());
+    } catch (const OcrUnavailableException&) {
+        throw;
+    } catch (const std::exception& error) {
+        DiagnosticLog::writeFailure(QStringLiteral("OCR recognition failed for a %1 x %2 page: %3")
+                                        .arg(picture.width())
+                                        .arg(picture.height())
+                                        .arg(QString::fromUtf8(error.what())));
+    }
+    throw OcrUnavailableException(
+        QStringLiteral("Text recognition failed on this page."),
+        QStringLiteral("The page may be damaged, or stored in a format the engine cannot read. "
+                       "Try converting the file to PNG first."));
+}
+
+QStringList TesseractEngine::installedLanguages() const {
+    const QDir data(dataDirectoryFor(_dataDirectory()));
+    QStringList languages;
+    for (const QFileInfo& entry :
+         data.entryInfoList({QStringLiteral("*.traineddata")}, QDir::Files, QDir::Name)) {
+        const QString name = entry.completeBaseName();
+        if (name != QLatin1String("osd")) {
+            languages.append(name);
+        }
+    }
+    return languages;
+}
+
+QString TesseractEngine::_dataDirectory() const {
+    return locations_.dataDirectory.isEmpty() ? defaultDataDirectory(locations_.executableFolder)
+                                              : locations_.dataDirectory;
 }
 
 QString TesseractEngine::defaultDataDirectory() {
@@ -314,8 +463,12 @@ OcrPage TesseractEngine::_recognizeFile(const OcrJob& job) const {
                                           .arg(QFileInfo(job.imagePath).fileName()));
     }
 
-    const QString hocr =
-        tess.hocrFor(static_cast<const unsigned char*>(pixels.bytes.get()), pixels.width,
-                     pixels.height, dataDirectoryFor(job.dataDirectory), job.language);
+    const PixelView view{.bytes = static_cast<const unsigned char*>(pixels.bytes.get()),
+                         .width = pixels.width,
+                         .height = pixels.height,
+                         .bytesPerPixel = bytesPerPixel,
+                         .bytesPerLine = pixels.width * bytesPerPixel};
+    const QString hocr = tess.recognize(
+        view, {.dataDirectory = dataDirectoryFor(job.dataDirectory), .languages = job.language});
     return Hocr::parse(hocr, pixels.width, pixels.height);
 }

@@ -37,6 +37,8 @@ public:
 
     bool isAvailable() override;
     OcrPage recognize(const QString& imagePath, const QString& language) override;
+    OcrPage recognizePicture(const QImage& picture, const PictureJob& job) override;
+    QStringList installedLanguages() const override;
 
     // Why the engine is unavailable; none while it is available or not yet probed.
     std::optional<QString> unavailableReason() const override;
@@ -70,6 +72,8 @@ private:
     // The library, or none when there is none; throws when a bundled one fails to load.
     std::unique_ptr<QLibrary> _open() const;
     OcrPage _recognizeFile(const OcrJob& job) const;
+    // The language data folder (or its parent) for this recognition.
+    QString _dataDirectory() const;
 
     const Locations locations_;
     mutable QMutex mutex_;

@@ -51,6 +51,7 @@ public:
     bool isAvailable() override { return available; }
     std::optional<QString> unavailableReason() const override { return reason; }
     OcrPage recognize(const QString&, const QString&) override { return {}; }
+    OcrPage recognizePicture(const QImage&, const PictureJob&) override { return {}; }
 };
 
 // Every encoder the product names, except the two H.264 encoders.

@@ -20,6 +20,7 @@
 #include "support/ocr_test_support.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
+#include "support/user_pdfs.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -48,23 +49,31 @@ public:
     // Called before call i returns, with i; may throw or cancel.
     std::function<void(int)> onRecognize;
 
-    QStringList paths;        // every picture asked for, in order
-    QList<QSize> imageSizes;  // their sizes in pixels, read when asked
+    QList<QSize> imageSizes;  // the size of every picture asked for, in order
+    QStringList layerPaths;   // the text layer asked for with each, empty for none
 
     bool isAvailable() override { return available; }
 
-    OcrPage recognize(const QString& imagePath, const QString& language) override {
-        EXPECT_EQ(language, "eng");
-        const int call = int(paths.size());
-        paths.append(imagePath);
-        const vips::VImage header = vips::VImage::new_from_file(imagePath.toUtf8().constData());
-        imageSizes.append(QSize(header.width(), header.height()));
+    OcrPage recognize(const QString&, const QString&) override {
+        ADD_FAILURE() << "the service hands pictures, not files";
+        return {};
+    }
+
+    OcrPage recognizePicture(const QImage& picture, const PictureJob& job) override {
+        EXPECT_EQ(job.languages, "eng");
+        EXPECT_EQ(picture.format(), QImage::Format_RGB888);
+        const int call = int(imageSizes.size());
+        imageSizes.append(picture.size());
+        layerPaths.append(job.textLayerPath);
         if (onRecognize) {
             onRecognize(call);
         }
         OcrPage page = pages.value(call, pages.last());
-        page.width = header.width();
-        page.height = header.height();
+        page.width = picture.width();
+        page.height = picture.height();
+        if (!job.textLayerPath.isEmpty()) {
+            writeWordLayer(job.textLayerPath, page, picture.size(), job.dotsPerInch);
+        }
         return page;
     }
 
@@ -201,28 +210,36 @@ TEST_F(OcrServiceTest, ScannedPdfBecomesSearchablePdfPageForPage) {
     for (int p = 0; p < 3; ++p) {
         EXPECT_LT(characterErrorRate(found[p], pageSentences[p]), 0.02) << found[p].toStdString();
     }
-    // Each page is as many points as the page picture rendered at 200 dpi had pixels.
-    const QList<QSizeF> pageSizes = pdfPageSizes(outputPath, 3);
-    ASSERT_EQ(pageSizes.size(), 3);
+    // Every page keeps its size and everything it drew.
+    EXPECT_EQ(pdfPageSizes(outputPath, 3), scanSizes);
+    const QList<QList<QByteArray>> before = UserPdfs::contentStreams(path);
+    const QList<QList<QByteArray>> after = UserPdfs::contentStreams(outputPath);
+    ASSERT_EQ(after.size(), 3);
     for (int p = 0; p < 3; ++p) {
-        const QSizeF rendered(std::round(scanSizes[p].width() * 200 / 72),
-                              std::round(scanSizes[p].height() * 200 / 72));
-        EXPECT_EQ(pageSizes[p], rendered) << "page " << p + 1;
+        EXPECT_EQ(after[p].mid(1, before[p].size()), before[p]) << "page " << p + 1;
     }
-    EXPECT_EQ(progress_, (QList<std::optional<double>>{1.0 / 3, 2.0 / 3, 1.0, 1.0}));
+    // Recognition fills 95 % of the bar, writing the rest.
+    ASSERT_GE(progress_.size(), 4);
+    EXPECT_EQ(progress_.mid(0, 3), (QList<std::optional<double>>{0.95 / 3, 0.95 * 2 / 3, 0.95}));
+    EXPECT_EQ(progress_.last(), 1.0);
     EXPECT_EQ(filesIn(tempFolder()), QStringList());
 }
 
 TEST_F(OcrServiceTest, SearchablePictureKeepsTheWordsWhereTheyWereFound) {
     const vips::VImage scan = textPicture(pageSentences[0]);
+    // The picture states 200 dpi (libvips typeset it so), so its page is its size at 200 dpi.
     const QString path = picture("note.png", scan);
     TesseractEngine engine;
     OcrService service(engine);
 
     const ConversionResult result = service.run(request(path, "pdfocr"), true, 100000);
 
-    EXPECT_EQ(pdfPageSizes(result.primaryPath(), 1),
-              QList<QSizeF>{QSizeF(scan.width(), scan.height())});
+    const double scale = 72.0 / 200;
+    const QList<QSizeF> sizes = pdfPageSizes(result.primaryPath(), 1);
+    ASSERT_EQ(sizes.size(), 1);
+    EXPECT_NEAR(sizes[0].width(), scan.width() * scale, 0.01);
+    EXPECT_NEAR(sizes[0].height(), scan.height() * scale, 0.01);
+    const double pictureTop = 0;
     // pdftotext's word boxes: the first word starts in the picture's 60-pixel margin.
     const QString boxes = QString::fromUtf8(
         DocumentTestSupport::run("pdftotext", {"-bbox", result.primaryPath(), "-"}).out);
@@ -230,8 +247,8 @@ TEST_F(OcrServiceTest, SearchablePictureKeepsTheWordsWhereTheyWereFound) {
         R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">The</word>)re");
     const QRegularExpressionMatch match = firstWord.match(boxes);
     ASSERT_TRUE(match.hasMatch()) << boxes.toStdString();
-    EXPECT_NEAR(match.captured(1).toDouble(), 60, 8);
-    EXPECT_NEAR(match.captured(2).toDouble(), 60, 12);
+    EXPECT_NEAR(match.captured(1).toDouble(), 60 * scale, 3);
+    EXPECT_NEAR(match.captured(2).toDouble(), pictureTop + 60 * scale, 4);
     EXPECT_EQ(result.warnings, QStringList{bestEffort});
 }
 
@@ -278,7 +295,7 @@ TEST_F(OcrServiceTest, AMissingInputIsNoLongerThere) {
     const auto error = failureOf<UnreadableInputException>(service, r, false);
     EXPECT_EQ(error.message(), "The source file is no longer there.");
     EXPECT_EQ(error.hint(), std::nullopt);
-    EXPECT_TRUE(engine.paths.isEmpty());
+    EXPECT_TRUE(engine.imageSizes.isEmpty());
 }
 
 TEST_F(OcrServiceTest, APdfThatDoesNotOpenIsReportedAndLogged) {
@@ -294,7 +311,7 @@ TEST_F(OcrServiceTest, APdfThatDoesNotOpenIsReportedAndLogged) {
         error.hint(),
         "broken.pdf is damaged; open it in a PDF viewer and save a new copy, then try again.");
     EXPECT_TRUE(log.startsWith("OCR could not open " + path + ": ")) << log.toStdString();
-    EXPECT_TRUE(engine.paths.isEmpty());
+    EXPECT_TRUE(engine.imageSizes.isEmpty());
     expectNothingLeft();
 }
 
@@ -318,7 +335,7 @@ TEST_P(OcrPageLimit, RefusesLongerPdfsBeforeRenderingAnyPage) {
     OcrService service(engine);
     if (!c.refused) {
         service.run(request(path, "txt"), false, c.limit);
-        EXPECT_EQ(engine.paths.size(), c.pages);
+        EXPECT_EQ(engine.imageSizes.size(), c.pages);
         return;
     }
     const auto error = failureOf(service, request(path, "txt"), false, c.limit);
@@ -327,7 +344,7 @@ TEST_P(OcrPageLimit, RefusesLongerPdfsBeforeRenderingAnyPage) {
                   .arg(c.pages)
                   .arg(c.limit));
     EXPECT_EQ(error.hint(), "Split it with the PDF tools and recognise the parts.");
-    EXPECT_TRUE(engine.paths.isEmpty());
+    EXPECT_TRUE(engine.imageSizes.isEmpty());
     expectNothingLeft();
 }
 
@@ -352,16 +369,18 @@ TEST_F(OcrServiceTest, PdfPagesAreRenderedAt200DpiWithTheLongerSideCapped) {
     ScriptedOcrEngine engine;
     OcrService service(engine);
 
-    service.run(request(path, "txt"), false, 100000);
+    service.run(request(path, "pdfocr"), true, 100000);
 
     EXPECT_EQ(engine.imageSizes,
               (QList<QSize>{QSize(1654, 2339), QSize(5000, 1667), QSize(250, 100)}));
-    for (qsizetype i = 0; i < engine.paths.size(); ++i) {
-        EXPECT_EQ(QFileInfo(engine.paths[i]).absolutePath(),
+    // Each page's text layer was written in the temp folder, and is gone again.
+    for (qsizetype i = 0; i < engine.layerPaths.size(); ++i) {
+        EXPECT_EQ(QFileInfo(engine.layerPaths[i]).absolutePath(),
                   QFileInfo(tempFolder()).absoluteFilePath());
-        EXPECT_TRUE(
-            QFileInfo(engine.paths[i]).fileName().startsWith(QString("ocr-page-%1-").arg(i + 1)))
-            << engine.paths[i].toStdString();
+        EXPECT_TRUE(QFileInfo(engine.layerPaths[i])
+                        .fileName()
+                        .startsWith(QString("ocr-layer-%1-").arg(i + 1)))
+            << engine.layerPaths[i].toStdString();
     }
     EXPECT_EQ(filesIn(tempFolder()), QStringList());
 }
@@ -439,7 +458,7 @@ TEST_F(OcrServiceTest, CancellingBetweenPagesLeavesNothingBehind) {
     };
     OcrService service(engine);
     failureOf<ConversionCancelledException>(service, r, true);
-    EXPECT_EQ(engine.paths.size(), 1);  // page 2 was never recognised
+    EXPECT_EQ(engine.imageSizes.size(), 1);  // page 2 was never recognised
     expectNothingLeft();
 }
 
@@ -450,7 +469,7 @@ TEST_F(OcrServiceTest, ACancelledRequestDoesNotStart) {
     const ConversionRequest r = request(path, "txt");
     r.cancelToken.cancel();
     failureOf<ConversionCancelledException>(service, r, false);
-    EXPECT_TRUE(engine.paths.isEmpty());
+    EXPECT_TRUE(engine.imageSizes.isEmpty());
     expectNothingLeft();
 }
 
@@ -490,7 +509,7 @@ TEST_F(OcrServiceTest, PagesOfTextAreSeparatedByABlankLineEvenWhenEmpty) {
     EXPECT_EQ(result.warnings,
               (QStringList{bestEffort, "1 word(s) were recognised with low confidence.",
                            "Recognised 3 pages."}));
-    EXPECT_EQ(progress_, (QList<std::optional<double>>{1.0 / 3, 2.0 / 3, 1.0, 1.0}));
+    EXPECT_EQ(progress_, (QList<std::optional<double>>{0.95 / 3, 0.95 * 2 / 3, 0.95, 1.0}));
 }
 
 TEST_F(OcrServiceTest, AnExistingFileIsNeverReplaced) {

@@ -38,7 +38,8 @@ TEST_F(Stores, SettingsDefaultsAndRoundTrip) {
                                 .defaultVideoPreset = AudioQualityPreset::low,
                                 .outputLocation = OutputLocation::custom,
                                 .customOutputDirectory = QString("/out"),
-                                .hapticsEnabled = false});
+                                .hapticsEnabled = false,
+                                .ocrLanguages = QString("eng+deu")});
     ASSERT_TRUE(service.save(changed));
     EXPECT_EQ(service.load(), changed);
     EXPECT_EQ(
@@ -46,7 +47,7 @@ TEST_F(Stores, SettingsDefaultsAndRoundTrip) {
         R"({"themeMode":"dark","defaultImageQuality":70,"defaultAudioPreset":"high",)"
         R"("defaultVideoPreset":"low","defaultPdfDpi":150,"keepMetadata":false,)"
         R"("outputLocation":"custom","customOutputDirectory":"/out","autoOpenAfterConvert":false,)"
-        R"("confirmLargeBatches":true,"hapticsEnabled":false})");
+        R"("confirmLargeBatches":true,"hapticsEnabled":false,"ocrLanguages":"eng+deu"})");
     ASSERT_TRUE(service.save(AppSettings{}));
     EXPECT_TRUE(store.read(SettingsService::storeKey)->contains(R"("customOutputDirectory":null)"));
 }
@@ -56,6 +57,14 @@ TEST_F(Stores, SettingsReaderRules) {
     storeText(SettingsService::storeKey, R"({"themeMode": "sepia", "defaultPdfDpi": 300})");
     EXPECT_EQ(service.load().themeMode, ThemeMode::system);
     EXPECT_EQ(service.load().defaultPdfDpi, 300);
+
+    // Stores written before the recognition languages existed, or holding anything but a
+    // string there, keep every other setting and choose the languages automatically.
+    storeText(SettingsService::storeKey, R"({"ocrLanguages": ["deu"], "defaultPdfDpi": 300})");
+    EXPECT_EQ(service.load().ocrLanguages, "");
+    EXPECT_EQ(service.load().defaultPdfDpi, 300);
+    storeText(SettingsService::storeKey, R"({"ocrLanguages": "eng+fra"})");
+    EXPECT_EQ(service.load().ocrLanguages, "eng+fra");
 
     storeText(SettingsService::storeKey, R"({"defaultImageQuality": 72.9})");
     EXPECT_EQ(service.load().defaultImageQuality, 72);
