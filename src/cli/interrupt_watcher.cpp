@@ -27,11 +27,14 @@ InterruptWatcher::InterruptWatcher(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal asks as politely as Ctrl+C.
+    ::sigaction(SIGHUP, &action, nullptr);
 }
 
 InterruptWatcher::~InterruptWatcher() {
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
 }
 
 void InterruptWatcher::_onSignal(int) {

@@ -4,7 +4,7 @@
 #include <QSocketNotifier>
 #include <memory>
 
-// Turns Ctrl+C (SIGINT) and SIGTERM into a Qt signal on the main thread. A second Ctrl+C
+// Turns Ctrl+C (SIGINT), SIGTERM and SIGHUP into a Qt signal on the main thread. A second Ctrl+C
 // while the first is being handled ends the process at once.
 class InterruptWatcher : public QObject {
     Q_OBJECT

@@ -127,4 +127,74 @@ TEST(CliConvert, CtrlCStopsTheRunningFileAndLeavesNothing) {
     EXPECT_TRUE(MediaClips::folderEntries(out).isEmpty());
 }
 
+// The processes (of any parent) whose command line mentions `text`.
+int processesMentioning(const QString& text) {
+    int count = 0;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        entry.toInt(&isPid);
+        if (!isPid) {
+            continue;
+        }
+        const QByteArray commandLine = contentsOf(proc.filePath(entry + "/cmdline"));
+        if (QString::fromLocal8Bit(commandLine).contains(text)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool isStaged(const QString& name) {
+    return name.startsWith('.') && name.contains(".part");
+}
+
+// Starts a long WebM encode into `out` and returns once the engine is writing.
+void startLongEncode(QProcess& cli, const TempFolder& folder, const QString& out) {
+    MediaClips::VideoClip clip;
+    clip.seconds = 60;
+    clip.width = 640;
+    clip.height = 360;
+    const QString input = MediaClips::makeVideo(folder.filePath("long.mp4"), clip);
+    cli.setWorkingDirectory(folder.path());
+    cli.start(cliPath(), {"--to", "webm", "--output-dir", out, input});
+    ASSERT_TRUE(cli.waitForStarted());
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !MediaClips::folderEntries(out).isEmpty(); }, 60000));
+}
+
+TEST(CliConvert, TerminatedOrHungUpStopsLikeCtrlCAndTheEngineGoesToo) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempFolder folder;
+        const QString out = folder.makeFolder("out");
+        QProcess cli;
+        startLongEncode(cli, folder, out);
+        ::kill(static_cast<pid_t>(cli.processId()), signal);
+        ASSERT_TRUE(cli.waitForFinished(20000));
+        EXPECT_EQ(cli.exitCode(), 130);
+        EXPECT_TRUE(processEventsUntil([&] { return processesMentioning(out) == 0; }, 10000));
+        EXPECT_TRUE(MediaClips::folderEntries(out).isEmpty());
+    }
+}
+
+TEST(CliConvert, AKilledRunsStagedFileIsRemovedByTheNextRun) {
+    TempFolder folder;
+    const QString out = folder.makeFolder("out");
+    QProcess cli;
+    startLongEncode(cli, folder, out);
+    ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    // The engine dies with its parent instead of finishing the encode on its own.
+    EXPECT_TRUE(processEventsUntil([&] { return processesMentioning(out) == 0; }, 10000));
+    const QStringList left = MediaClips::folderEntries(out);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(isStaged(left[0])) << left[0].toStdString();
+
+    MediaClips::makeAudio(folder.filePath("tone.wav"), 1.0);
+    const CliRun again = runCli({"--to", "mp3", "--output-dir", out, "tone.wav"}, folder.path());
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(MediaClips::folderEntries(out), QStringList{"tone.mp3"});
+}
+
 }  // namespace

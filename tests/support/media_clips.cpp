@@ -131,6 +131,7 @@ std::optional<MediaInfo> probe(const QString& path) {
         } else if (type == QLatin1String("audio") && info.audioCodec.isEmpty()) {
             info.audioCodec = stream.value(QStringLiteral("codec_name")).toString();
             info.sampleRate = stream.value(QStringLiteral("sample_rate")).toString().toInt();
+            info.sampleFormat = stream.value(QStringLiteral("sample_fmt")).toString();
             info.audioBitRate = stream.value(QStringLiteral("bit_rate")).toString().toLongLong();
         }
     }

@@ -45,6 +45,7 @@ struct MediaInfo {
     double frameRate = 0;  // average frame rate
     QString audioCodec;    // empty without an audio stream
     int sampleRate = 0;
+    QString sampleFormat;  // "s16", "fltp" …
     qint64 audioBitRate = 0;
 };
 std::optional<MediaInfo> probe(const QString& path);

@@ -17,13 +17,17 @@ ConversionResult AudioConverter::convert(const ConversionRequest& request) {
     const QString& outputId = request.outputFormatId;
 
     const std::optional<Duration> duration = ffmpeg_.probeDuration(request.input.path);
+    // Only loudness normalisation needs to know the source's rate and sample format.
+    const std::optional<AudioStreamInfo> sourceAudio =
+        options.normalizeVolume ? ffmpeg_.probeAudioStream(request.input.path) : std::nullopt;
     request.checkCancelled();
 
     StagedOutput output(request.outputPath);
     // "-vn" drops any picture stream, such as embedded cover art.
     const QStringList arguments =
         FfmpegService::inputArguments(request.input.path) + QStringList{QStringLiteral("-vn")} +
-        AudioEncoding::codecArguments(outputId, options) + AudioEncoding::filterArguments(options) +
+        AudioEncoding::codecArguments(outputId, options) +
+        AudioEncoding::filterArgumentsFor(outputId, options, sourceAudio) +
         QStringList{FfmpegService::fileUrl(output.tempPath())};
 
     const FfmpegResult result = ffmpeg_.run(
@@ -39,7 +43,7 @@ ConversionResult AudioConverter::convert(const ConversionRequest& request) {
 
     OutputSpan::checkComplete(ffmpeg_, output.tempPath(), duration);
 
-    QStringList warnings;
+    QStringList warnings = AudioEncoding::rateNotes(outputId, options);
     if (AudioEncoding::isLossless(outputId) && options.preset != AudioQualityPreset::original) {
         warnings << QStringLiteral("%1 is lossless, so the quality preset was not applied.")
                         .arg(spec.label);

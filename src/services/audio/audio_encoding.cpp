@@ -97,4 +97,46 @@ QStringList filterArguments(const AudioOptions& options) {
     return arguments;
 }
 
+QString opusRateNote() {
+    return QStringLiteral("Opus always uses 48 kHz, so the sample rate was set to 48 kHz.");
+}
+
+int opusSampleRate(int wanted) {
+    static const QList<int> opusRates = {48000, 24000, 16000, 12000, 8000};
+    return opusRates.contains(wanted) ? wanted : 48000;
+}
+
+QStringList filterArgumentsFor(const QString& outputId, const AudioOptions& options,
+                               const std::optional<AudioStreamInfo>& source) {
+    const bool opus = outputId == QLatin1String("opus");
+    std::optional<int> rate = options.sampleRate;
+    if (!rate && options.normalizeVolume) {
+        // Opus is always decoded at 48 kHz, whatever rate it was made from.
+        rate = opus ? std::optional<int>(48000)
+                    : (source ? std::optional<int>(source->sampleRate) : std::nullopt);
+    }
+    if (rate && opus) {
+        rate = opusSampleRate(*rate);
+    }
+
+    QStringList arguments = filterArguments(options.copyWith({.sampleRate = rate}));
+    if (options.normalizeVolume && outputId == QLatin1String("flac") && source &&
+        !source->sampleFormat.isEmpty()) {
+        // The filter works in floating point, and FLAC would otherwise take its 32-bit form.
+        const bool sixteenBitsOrLess = source->sampleFormat.startsWith(QLatin1String("s16")) ||
+                                       source->sampleFormat.startsWith(QLatin1String("u8"));
+        arguments << QStringLiteral("-sample_fmt")
+                  << (sixteenBitsOrLess ? QStringLiteral("s16") : QStringLiteral("s32"));
+    }
+    return arguments;
+}
+
+QStringList rateNotes(const QString& outputId, const AudioOptions& options) {
+    if (outputId == QLatin1String("opus") && options.sampleRate &&
+        opusSampleRate(*options.sampleRate) != *options.sampleRate) {
+        return {opusRateNote()};
+    }
+    return {};
+}
+
 }  // namespace AudioEncoding

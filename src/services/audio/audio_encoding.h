@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "models/audio_options.h"
+#include "services/media_engine/ffmpeg_service.h"
 
 // The engine arguments that encode an audio output. Audio conversion and the audio track of
 // a video both use them, so the same options give the same sound either way.
@@ -22,5 +23,23 @@ QStringList codecArguments(const QString& outputId, const AudioOptions& options)
 
 // Loudness normalisation and resampling, each only when asked for.
 QStringList filterArguments(const AudioOptions& options);
+
+// The note when a sample rate the options ask for cannot be encoded as Opus.
+QString opusRateNote();
+
+// The rate Opus encodes for a wanted rate: the rate itself where Opus has it, otherwise 48 kHz.
+int opusSampleRate(int wanted);
+
+// The filter arguments a conversion to `outputId` runs with, from the options and what the
+// source holds: filterArguments(), and on top of it
+// - after loudness normalisation (which works at 192 kHz and hands that rate on), resampling
+//   back to the source's rate and, for FLAC, its sample depth, so that the output is no larger
+//   than the source unless the options ask for it;
+// - for Opus, a rate Opus can encode (see opusSampleRate()).
+QStringList filterArgumentsFor(const QString& outputId, const AudioOptions& options,
+                               const std::optional<AudioStreamInfo>& source);
+
+// The notes that go with filterArgumentsFor(): opusRateNote() when an asked-for rate was changed.
+QStringList rateNotes(const QString& outputId, const AudioOptions& options);
 
 }  // namespace AudioEncoding

@@ -1,14 +1,19 @@
 #include "services/conversion/staged_output.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <mutex>
 
 #include "services/conversion/output_naming.h"
 #include "utils/conversion_exception.h"
@@ -37,12 +42,46 @@ bool moveWithoutReplacing(const QString& from, const QString& to, int* error) {
     return false;
 }
 
+// Whether the process that wrote a staged file is still running (and may still finish it).
+bool writerAlive(qint64 pid) {
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+           (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// Staged files of a run that was killed (SIGKILL, power loss) are removed the next time a
+// conversion writes into the same folder, once per folder and process.
+void removeAbandoned(const QString& folder) {
+    static std::mutex mutex;
+    static QSet<QString> swept;
+    {
+        const std::lock_guard lock(mutex);
+        if (swept.contains(folder)) {
+            return;
+        }
+        swept.insert(folder);
+    }
+    // ".{name}.{time stamp}.{writer's pid}.part", then the output's extension if any.
+    static const QRegularExpression staged(
+        QStringLiteral("^\\..+\\.[0-9a-z]+\\.([0-9]+)\\.part(\\.[^.]+)?$"));
+    const QDir dir(folder);
+    const QStringList entries =
+        dir.entryList({QStringLiteral(".*.part*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& entry : entries) {
+        const QRegularExpressionMatch match = staged.match(entry);
+        if (match.hasMatch() && !writerAlive(match.captured(1).toLongLong())) {
+            QFile::remove(dir.filePath(entry));
+        }
+    }
+}
+
 }  // namespace
 
 StagedOutput::StagedOutput(QString finalPath) : finalPath_(std::move(finalPath)) {
     const QFileInfo target(finalPath_);
-    QString name =
-        QStringLiteral(".%1.%2.part").arg(target.completeBaseName(), Helpers::timestampSuffix());
+    removeAbandoned(target.absolutePath());
+    QString name = QStringLiteral(".%1.%2.%3.part")
+                       .arg(target.completeBaseName(), Helpers::timestampSuffix(),
+                            QString::number(::getpid()));
     if (!target.suffix().isEmpty()) {
         name += QLatin1Char('.') + target.suffix();
     }

@@ -9,6 +9,9 @@
 // that keeps the extension (so encoders still pick the format from the name), and only a
 // complete file is moved to its final name. Whatever happens before commit() — an engine
 // failure, a cancellation, an exception — the partial file is removed when this goes away.
+// A process killed outright cannot clean up, so the hidden name carries the writer's process
+// id, and the first staged output of a later run in the same folder removes the staged files
+// of writers that are no longer running.
 class StagedOutput {
 public:
     explicit StagedOutput(QString finalPath);

@@ -1,6 +1,7 @@
 #include "services/media_engine/engine_process.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -36,6 +37,17 @@ EngineProcess::EngineProcess(QString program, QStringList arguments)
     process_->setReadChannel(QProcess::StandardOutput);
     // The engine must never wait for keyboard input from us.
     process_->setStandardInputFile(QProcess::nullDevice());
+    // The engine dies with us: a Ferrowick killed outright (SIGKILL, a crash, a second
+    // Ctrl+C) must not leave an encode running. The signal follows the thread that started
+    // the child, which waits for it to end, so it never fires while the run is wanted.
+    const pid_t parent = ::getpid();
+    process_->setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) {
+            // The parent died before the request took effect.
+            ::_exit(127);
+        }
+    });
 }
 
 EngineProcess::~EngineProcess() {

@@ -546,3 +546,35 @@ std::optional<QSize> FfmpegService::probeDimensions(const QString& path) {
     const auto info = _probe(path);
     return info ? dimensionsFromProbe(*info) : std::nullopt;
 }
+
+std::optional<AudioStreamInfo> FfmpegService::audioStreamFromProbe(const Json& info) {
+    const Json* streams = member(info, "streams");
+    if (streams == nullptr || !streams->is_array()) {
+        return std::nullopt;
+    }
+    for (const Json& stream : *streams) {
+        const Json* type = member(stream, "codec_type");
+        if (type == nullptr || !type->is_string() || type->get<std::string>() != "audio") {
+            continue;
+        }
+        // ffprobe writes the rate as text.
+        const Json* rate = member(stream, "sample_rate");
+        const Json* format = member(stream, "sample_fmt");
+        if (rate == nullptr || !rate->is_string()) {
+            continue;
+        }
+        const int hertz = QString::fromStdString(rate->get<std::string>()).toInt();
+        if (hertz <= 0) {
+            continue;
+        }
+        return AudioStreamInfo{hertz, format != nullptr && format->is_string()
+                                          ? QString::fromStdString(format->get<std::string>())
+                                          : QString()};
+    }
+    return std::nullopt;
+}
+
+std::optional<AudioStreamInfo> FfmpegService::probeAudioStream(const QString& path) {
+    const auto info = _probe(path);
+    return info ? audioStreamFromProbe(*info) : std::nullopt;
+}

@@ -17,6 +17,12 @@
 
 class EngineProcess;
 
+// The first audio stream of a file, as the engine decodes it.
+struct AudioStreamInfo {
+    int sampleRate = 0;    // Hz
+    QString sampleFormat;  // the engine's name: "s16", "s32p", "fltp" …
+};
+
 // The only part of Ferrowick that talks to the media engine. It runs the `ffmpeg` and
 // `ffprobe` programs as child processes on the calling thread (the conversion worker, or a
 // probe on the thread pool), with blocking waits, so a crash of the engine never takes the
@@ -62,6 +68,10 @@ public:
     // The first video stream's size as displayed (sides swapped for a quarter-turn display
     // rotation, as phones store portrait video); none when there is none. Never raises.
     virtual std::optional<QSize> probeDimensions(const QString& path);
+
+    // The first audio stream's sample rate and format; none when there is no audio stream or
+    // the file cannot be read. Never raises.
+    virtual std::optional<AudioStreamInfo> probeAudioStream(const QString& path);
 
     // Kills every run this service has running, from any thread, at once. A run stopped this
     // way raises ConversionCancelledException. Probes and listings are left alone: they are
@@ -110,6 +120,7 @@ public:
     // What probeDuration and probeDimensions read from the JSON media information.
     static std::optional<Duration> durationFromProbe(const Json& info);
     static std::optional<QSize> dimensionsFromProbe(const Json& info);
+    static std::optional<AudioStreamInfo> audioStreamFromProbe(const Json& info);
 
 private:
     // How the wait for a run ended.

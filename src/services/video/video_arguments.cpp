@@ -44,7 +44,7 @@ QStringList trimArguments(const std::optional<VideoOptions::TrimRange>& trim) {
     return arguments;
 }
 
-std::optional<QString> scaleFilter(const VideoOptions& options) {
+std::optional<QString> scaleFilter(const VideoOptions& options, HeightSide heightSide) {
     switch (options.resizeMode) {
         case ResizeMode::percent:
             return QStringLiteral("scale=iw*%1:-2:flags=lanczos")
@@ -57,8 +57,17 @@ std::optional<QString> scaleFilter(const VideoOptions& options) {
                     .arg(*options.width)
                     .arg(*options.height);
             }
-            if (options.height) {
+            if (options.height && heightSide == HeightSide::vertical) {
                 return QStringLiteral("scale=-2:%1:flags=lanczos").arg(*options.height);
+            }
+            if (options.height) {
+                // "720p" names the shorter side of the upright picture (the engine turns a
+                // phone's portrait clip upright before this filter), so a portrait clip keeps
+                // its resolution class: 1080x1920 becomes 720x1280, not 406x720.
+                return QStringLiteral(
+                           "scale='if(gte(iw,ih),-2,%1)':'if(gte(iw,ih),%1,-2)':"
+                           "flags=lanczos")
+                    .arg(*options.height);
             }
             if (options.width) {
                 return QStringLiteral("scale=%1:-2:flags=lanczos").arg(*options.width);
@@ -164,7 +173,7 @@ QStringList streamArguments(const QString& outputId, const H264Encoder& encoder,
 
 QString gifBaseFilters(const VideoOptions& options) {
     QString filters = QStringLiteral("fps=%1").arg(options.fps.value_or(gifDefaultFps));
-    if (const auto filter = scaleFilter(options)) {
+    if (const auto filter = scaleFilter(options, HeightSide::vertical)) {
         filters += QLatin1Char(',') + *filter;
     }
     return filters;

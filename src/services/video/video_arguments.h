@@ -30,8 +30,14 @@ QString seconds(Duration duration);
 // before the input, so the engine seeks instead of decoding up to the start.
 QStringList trimArguments(const std::optional<VideoOptions::TrimRange>& trim);
 
+// What a height given without a width sizes: the upright picture's shorter side (video
+// outputs, so "720p" means the same for portrait and landscape clips), or its height (GIF,
+// where the height bounds the frame and so the file size).
+enum class HeightSide { shorter, vertical };
+
 // The scale filter that keeps the video's shape; none when the size is left alone.
-std::optional<QString> scaleFilter(const VideoOptions& options);
+std::optional<QString> scaleFilter(const VideoOptions& options,
+                                   HeightSide heightSide = HeightSide::shorter);
 
 // Software encoding prefers libopenh264 and otherwise uses libx264 with the same rate
 // control. Fast export takes the hardware encoder when the engine lists it, otherwise

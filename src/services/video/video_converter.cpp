@@ -92,12 +92,15 @@ ConversionResult VideoConverter::_extractAudio(const ConversionRequest& request,
     const AudioOptions audio = given != nullptr ? *given : AudioOptions{};
     const FormatSpec& spec = request.outputSpec();
 
+    const std::optional<AudioStreamInfo> sourceAudio =
+        audio.normalizeVolume ? ffmpeg_.probeAudioStream(request.input.path) : std::nullopt;
     StagedOutput output(request.outputPath);
-    const QStringList arguments = trim + FfmpegService::inputArguments(request.input.path) +
-                                  QStringList{QStringLiteral("-vn")} +
-                                  AudioEncoding::codecArguments(request.outputFormatId, audio) +
-                                  AudioEncoding::filterArguments(audio) +
-                                  QStringList{FfmpegService::fileUrl(output.tempPath())};
+    const QStringList arguments =
+        trim + FfmpegService::inputArguments(request.input.path) +
+        QStringList{QStringLiteral("-vn")} +
+        AudioEncoding::codecArguments(request.outputFormatId, audio) +
+        AudioEncoding::filterArgumentsFor(request.outputFormatId, audio, sourceAudio) +
+        QStringList{FfmpegService::fileUrl(output.tempPath())};
     const FfmpegResult result = ffmpeg_.run(
         arguments, request.cancelToken, scaledProgress(request, 0, 1), runOptions(request, clip));
     if (!result.success) {
@@ -109,7 +112,9 @@ ConversionResult VideoConverter::_extractAudio(const ConversionRequest& request,
     }
     return FinishedOutput::commit(
         output, request,
-        {QStringLiteral("The audio track was kept and the video track was dropped.")});
+        AudioEncoding::rateNotes(request.outputFormatId, audio) +
+            QStringList{
+                QStringLiteral("The audio track was kept and the video track was dropped.")});
 }
 
 ConversionResult VideoConverter::_convertGif(const ConversionRequest& request,

@@ -127,6 +127,58 @@ TEST_F(AudioConverterTest, ResamplesAndNormalisesWhenAsked) {
     EXPECT_NEAR(info->duration, 3.0, 0.1);
 }
 
+TEST_F(AudioConverterTest, LoudnessKeepsTheSourcesRateAndDepth) {
+    // The "Loudness Normalized Audio" preset without its rate: the source's 44.1 kHz stays.
+    AudioOptions loudness;
+    loudness.normalizeVolume = true;
+    struct Case {
+        const char* output;
+        const char* sampleFormat;
+    };
+    for (const Case& c : {Case{"wav", "s16"}, Case{"flac", "s16"}, Case{"m4a", "fltp"}}) {
+        SCOPED_TRACE(c.output);
+        const ConversionResult result =
+            converter.convert(request(tone_, QString::fromLatin1(c.output), loudness));
+        const auto info = MediaClips::probe(result.primaryPath());
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->sampleRate, 44100);
+        EXPECT_EQ(info->sampleFormat, c.sampleFormat);
+        EXPECT_NEAR(info->duration, 3.0, 0.1);
+    }
+}
+
+TEST_F(AudioConverterTest, OpusTakesTheNearestRateItHasAndSaysSo) {
+    const QString note =
+        QStringLiteral("Opus always uses 48 kHz, so the sample rate was set to 48 kHz.");
+    struct Case {
+        std::optional<int> sampleRate;
+        bool normalize;
+        bool noted;
+    };
+    const Case cases[] = {
+        {44100, true, true},  // the "Podcast Voice" preset
+        {22050, false, true},        {96000, false, true},
+        {16000, false, false},  // a rate Opus has
+        {std::nullopt, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sampleRate.value_or(0));
+        AudioOptions options;
+        options.preset = P::medium;
+        options.sampleRate = c.sampleRate;
+        options.normalizeVolume = c.normalize;
+        const ConversionResult result =
+            converter.convert(request(tone_, QStringLiteral("opus"), options));
+        const auto info = MediaClips::probe(result.primaryPath());
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->audioCodec, "opus");
+        EXPECT_EQ(result.warnings, c.noted ? QStringList{note} : QStringList{});
+        // Opus files always announce 48 kHz; what matters is that the encoder accepted it.
+        EXPECT_EQ(info->sampleRate, 48000);
+        QFile::remove(result.primaryPath());
+    }
+}
+
 // Reports that the length of every file is unknown; the runs are real.
 class FfmpegWithoutDurations : public FfmpegService {
 public:

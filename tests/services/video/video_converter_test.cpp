@@ -278,6 +278,37 @@ TEST_F(VideoConverterTest, PortraitPhoneVideoStaysUpright) {
     EXPECT_EQ(gif.height, 480);
 }
 
+TEST_F(VideoConverterTest, HeightPresetsSizeTheShorterSideOfPortraitClips) {
+    // Stored 1920x1080 with a quarter-turn display matrix, as phones record portrait video.
+    MediaClips::VideoClip phone{.seconds = 1, .width = 1920, .height = 1080, .audio = false};
+    phone.rotation = 90;
+    const QString portrait =
+        MediaClips::makeVideo(sources_->filePath(QStringLiteral("tall.mp4")), phone);
+    struct Case {
+        int preset;  // the "720p" / "480p" height
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{720, 720, 1280}, Case{480, 480, 854}}) {
+        SCOPED_TRACE(c.preset);
+        VideoOptions options;
+        options.resizeMode = ResizeMode::dimensions;
+        options.height = c.preset;
+        TempFolder folder;
+        const auto video = convertAndProbe(MediaClips::requestFor(
+            portrait, QStringLiteral("mp4"), options, folder.path(), temp.path()));
+        EXPECT_EQ(video.width, c.width);
+        EXPECT_EQ(video.height, c.height);
+    }
+    // A landscape clip keeps the meaning it always had.
+    VideoOptions small;
+    small.resizeMode = ResizeMode::dimensions;
+    small.height = 120;
+    const auto landscape = convertAndProbe(request(clip_, QStringLiteral("mp4"), small));
+    EXPECT_EQ(landscape.width, 160);
+    EXPECT_EQ(landscape.height, 120);
+}
+
 TEST_F(VideoConverterTest, FastExportEncodesH264WithoutTheHardwareEncoder) {
     VideoOptions fast;
     fast.fastExport = true;
