@@ -287,102 +287,99 @@ void ScreenshotTour::_addPages(const QString& theme) {
         registry_.presets().clear();
         registry_.history().clear();
     });
+}
 
-    void ScreenshotTour::_waitUntil(std::function<bool()> condition) {
-        auto tries = std::make_shared<int>(0);
-        steps_.push_back([this, condition, tries] {
-            if (!condition() && ++*tries < 60000 / settleMs) {
-                --next_;  // this step again, after the settle time
-            }
-        });
-    }
+void ScreenshotTour::_waitUntil(std::function<bool()> condition) {
+    auto tries = std::make_shared<int>(0);
+    steps_.push_back([this, condition, tries] {
+        if (!condition() && ++*tries < 60000 / settleMs) {
+            --next_;  // this step again, after the settle time
+        }
+    });
+}
 
-    void ScreenshotTour::_startBatch(const QStringList& paths, const QString& format) {
-        steps_.push_back([this, paths, format] {
-            _showFiles(paths, format, false);
-            if (auto* home = app_.window().findChild<HomeScreen*>()) {
-                home->startConversion();
-            }
-        });
-    }
+void ScreenshotTour::_startBatch(const QStringList& paths, const QString& format) {
+    steps_.push_back([this, paths, format] {
+        _showFiles(paths, format, false);
+        if (auto* home = app_.window().findChild<HomeScreen*>()) {
+            home->startConversion();
+        }
+    });
+}
 
-    void ScreenshotTour::_closeTop() {
-        steps_.push_back([this] {
-            if (auto* conversion =
-                    qobject_cast<ConversionScreen*>(app_.window().navigation().top())) {
-                conversion->requestClose();
-            } else if (app_.window().navigation().depth() > 1) {
-                app_.window().navigation().pop();
-            }
-        });
-    }
-
-    void ScreenshotTour::_addConversionFlow(const QString& theme) {
-        const QStringList photos = files_.mid(0, 3);
-        const QString video = files_.value(4);
-        const QString document = files_.value(5);
-        const QString damaged = files_.value(6);
-        const QString text = files_.value(7);
-        const auto ended = [this] {
-            const QueueStatus status = registry_.queue().state().status;
-            return status == QueueStatus::finished || status == QueueStatus::cancelled;
-        };
-        const auto capture = [this, theme](const QString& name) {
-            steps_.push_back([this, theme, name] { _capture(theme + QLatin1Char('-') + name); });
-        };
-
-        // A long video, caught while it runs.
-        _startBatch({video}, QStringLiteral("webm"));
-        _waitUntil([this] {
-            const ConversionTask* current = registry_.queue().state().currentTask();
-            return current != nullptr && current->progress > 0.02;
-        });
-        capture(QStringLiteral("progress-running"));
-        steps_.push_back([this] { registry_.queue().cancel(); });
-        _waitUntil(ended);
-        _closeTop();
-
-        _startBatch(photos, QStringLiteral("png"));
-        _waitUntil(ended);
-        capture(QStringLiteral("progress-all-converted"));
-        steps_.push_back([this] {
-            if (auto* view =
-                    app_.window().findChild<QAbstractButton*>(QStringLiteral("viewOutputs"))) {
-                view->click();
-            }
-        });
-        capture(QStringLiteral("preview-image"));
-        steps_.push_back([this, document, text] {
+void ScreenshotTour::_closeTop() {
+    steps_.push_back([this] {
+        if (auto* conversion = qobject_cast<ConversionScreen*>(app_.window().navigation().top())) {
+            conversion->requestClose();
+        } else if (app_.window().navigation().depth() > 1) {
             app_.window().navigation().pop();
-            app_.window().navigation().push(
-                new PreviewScreen({document, text}, 0, registry_.fileService(),
-                                  registry_.shareService(), app_.window()));
-        });
-        capture(QStringLiteral("preview-pdf"));
-        steps_.push_back([this] {
-            if (auto* preview = qobject_cast<PreviewScreen*>(app_.window().navigation().top())) {
-                preview->step(1);
-            }
-        });
-        capture(QStringLiteral("preview-text"));
-        _closeTop();
-        _closeTop();
+        }
+    });
+}
 
-        _startBatch({photos.value(0), damaged, photos.value(1)}, QStringLiteral("png"));
-        _waitUntil(ended);
-        capture(QStringLiteral("progress-some-failed"));
-        _closeTop();
+void ScreenshotTour::_addConversionFlow(const QString& theme) {
+    const QStringList photos = files_.mid(0, 3);
+    const QString video = files_.value(4);
+    const QString document = files_.value(5);
+    const QString damaged = files_.value(6);
+    const QString text = files_.value(7);
+    const auto ended = [this] {
+        const QueueStatus status = registry_.queue().state().status;
+        return status == QueueStatus::finished || status == QueueStatus::cancelled;
+    };
+    const auto capture = [this, theme](const QString& name) {
+        steps_.push_back([this, theme, name] { _capture(theme + QLatin1Char('-') + name); });
+    };
 
-        steps_.push_back([this, photos] {
-            _showFiles(photos, QStringLiteral("jpg"), true);
-            ImageOptions options = *registry_.draft().state().options.as<ImageOptions>();
-            registry_.draft().setOptions(
-                options.copyWith({.rotationDegrees = 90, .crop = ImageCrop{0.1, 0.15, 0.7, 0.6}}));
-            if (auto* open =
-                    app_.window().findChild<QAbstractButton*>(QStringLiteral("openEditor"))) {
-                open->click();
-            }
-        });
-        capture(QStringLiteral("editor-crop"));
-        _closeTop();
-    }
+    // A long video, caught while it runs.
+    _startBatch({video}, QStringLiteral("webm"));
+    _waitUntil([this] {
+        const ConversionTask* current = registry_.queue().state().currentTask();
+        return current != nullptr && current->progress > 0.02;
+    });
+    capture(QStringLiteral("progress-running"));
+    steps_.push_back([this] { registry_.queue().cancel(); });
+    _waitUntil(ended);
+    _closeTop();
+
+    _startBatch(photos, QStringLiteral("png"));
+    _waitUntil(ended);
+    capture(QStringLiteral("progress-all-converted"));
+    steps_.push_back([this] {
+        if (auto* view = app_.window().findChild<QAbstractButton*>(QStringLiteral("viewOutputs"))) {
+            view->click();
+        }
+    });
+    capture(QStringLiteral("preview-image"));
+    steps_.push_back([this, document, text] {
+        app_.window().navigation().pop();
+        app_.window().navigation().push(new PreviewScreen(
+            {document, text}, 0, registry_.fileService(), registry_.shareService(), app_.window()));
+    });
+    capture(QStringLiteral("preview-pdf"));
+    steps_.push_back([this] {
+        if (auto* preview = qobject_cast<PreviewScreen*>(app_.window().navigation().top())) {
+            preview->step(1);
+        }
+    });
+    capture(QStringLiteral("preview-text"));
+    _closeTop();
+    _closeTop();
+
+    _startBatch({photos.value(0), damaged, photos.value(1)}, QStringLiteral("png"));
+    _waitUntil(ended);
+    capture(QStringLiteral("progress-some-failed"));
+    _closeTop();
+
+    steps_.push_back([this, photos] {
+        _showFiles(photos, QStringLiteral("jpg"), true);
+        ImageOptions options = *registry_.draft().state().options.as<ImageOptions>();
+        registry_.draft().setOptions(
+            options.copyWith({.rotationDegrees = 90, .crop = ImageCrop{0.1, 0.15, 0.7, 0.6}}));
+        if (auto* open = app_.window().findChild<QAbstractButton*>(QStringLiteral("openEditor"))) {
+            open->click();
+        }
+    });
+    capture(QStringLiteral("editor-crop"));
+    _closeTop();
+}
