@@ -31,11 +31,13 @@ public:
     OpenAnswer openAnswer = OpenAnswer::opened;
     ShareAnswer shareAnswer = ShareAnswer::shared;
     bool revealAnswer = true;
+    bool composeAnswer = true;
 
     QStringList opened;
     QStringList shared;
     QString sharedSubject;
     QStringList revealed;
+    QList<QUrl> composed;
     QStringList notices;  // "{summary}|{body}"
 
     OpenAnswer open(const QString& path) override {
@@ -51,6 +53,10 @@ public:
         revealed.append(path);
         return revealAnswer;
     }
+    bool compose(const QUrl& mailto) override {
+        composed.append(mailto);
+        return composeAnswer;
+    }
     void notify(const QString& summary, const QString& body) override {
         notices.append(summary + QLatin1Char('|') + body);
     }
@@ -65,9 +71,9 @@ protected:
     std::shared_ptr<ScriptedDesktop> desktop = std::make_shared<ScriptedDesktop>();
     // The product's converters (ffmpeg, libvips …) instead of the scripted one.
     bool realEngines = false;
-    // The desktop's opener and mail composer; the real xdg tools when left empty.
+    // The desktop's opener and mail composer; the scripted desktop when left empty.
     std::shared_ptr<DesktopLauncher> launcher;
-    // The file manager that reveals files; the desktop's own when left empty.
+    // The file manager that reveals files; the scripted desktop when left empty.
     std::shared_ptr<FileManager> fileManager;
     std::unique_ptr<ServiceRegistry> registry;
     std::unique_ptr<FerrowickApp> app;
