@@ -94,11 +94,13 @@ QString decodeText(const QByteArray& bytes, bool cut) {
     if (text.startsWith("\xEF\xBB\xBF")) {
         text = text.sliced(3);
     }
+    // Only UTF-8 can end in the middle of a character: Latin-1 keeps every byte.
+    QByteArrayView utf8Text = text;
     if (cut) {
-        text.chop(unfinishedTail(text));
+        utf8Text.chop(unfinishedTail(text));
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(text);
+    const QString decoded = utf8.decode(utf8Text);
     if (!utf8.hasError()) {
         return decoded;
     }
