@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 
 #include "services/stores/history_service.h"
 #include "support/cli_runner.h"
@@ -159,8 +160,13 @@ void startLongEncode(QProcess& cli, const TempFolder& folder, const QString& out
     cli.setWorkingDirectory(folder.path());
     cli.start(cliPath(), {"--to", "webm", "--output-dir", out, input});
     ASSERT_TRUE(cli.waitForStarted());
-    ASSERT_TRUE(
-        processEventsUntil([&] { return !MediaClips::folderEntries(out).isEmpty(); }, 60000));
+    // Waits for the staged output itself: the folder's write probe comes and goes before it.
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            const QStringList entries = MediaClips::folderEntries(out);
+            return std::any_of(entries.begin(), entries.end(), isStaged);
+        },
+        60000));
 }
 
 TEST(CliConvert, TerminatedOrHungUpStopsLikeCtrlCAndTheEngineGoesToo) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include "models/format_registry.h"
 #include "services/conversion/output_naming.h"
@@ -49,14 +50,14 @@ bool FileService::isWritable(const QString& folder) {
     if (!QFileInfo(folder).isDir()) {
         return false;
     }
-    const QString probe = QDir(folder).filePath(QStringLiteral(".ferrowick_write_test"));
-    QFile file(probe);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // A unique name: a probe left by a killed run, or one made by another instance at the same
+    // moment, must not make the folder look read-only.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ferrowick_write_test_XXXXXX")));
+    if (!probe.open()) {
         return false;
     }
-    const bool written = file.write(QByteArray(1, '\0')) == 1 && file.flush();
-    file.close();
-    QFile::remove(probe);
+    const bool written = probe.write(QByteArray(1, '\0')) == 1 && probe.flush();
+    probe.close();
     return written;
 }
 

@@ -94,6 +94,11 @@ TEST_F(FileServiceTest, WriteProbeLeavesNothingBehind) {
                     .isEmpty());
 }
 
+TEST_F(FileServiceTest, AProbeLeftByAKilledRunDoesNotMakeTheFolderReadOnly) {
+    folder.write(".ferrowick_write_test");
+    EXPECT_TRUE(FileService::isWritable(folder.path()));
+}
+
 TEST_F(FileServiceTest, AssertReadableNamesAMissingInput) {
     const FileInfo clip = infoOf(folder.write("clip.mp4"));
     EXPECT_NO_THROW(files.assertReadable(clip));
