@@ -260,6 +260,7 @@ void ConversionScreen::_refresh() {
     values.finishedCount = state.finishedCount();
     values.total = state.total();
     values.currentFileName = state.currentFileName();
+    values.ended = ended;
     if (current != nullptr) {
         values.currentFileProgress = current->progress;
         values.speed = current->speed;

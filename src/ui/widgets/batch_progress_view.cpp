@@ -70,20 +70,22 @@ BatchProgressView::BatchProgressView(QWidget* parent) : QWidget(parent) {
     bar_ = Ui::named(new LinearProgressIndicator(10, this), QStringLiteral("overallProgress"));
     column->addWidget(bar_);
 
-    auto* bottom = new QHBoxLayout;
+    currentRow_ = new QWidget(this);
+    auto* bottom = new QHBoxLayout(currentRow_);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(8);
-    bottom->addWidget(
-        new GlyphIcon(MaterialIcons::insertDriveFile, 16, ColorRole::onSurfaceVariant, this));
-    file_ = Ui::named(new ElidedLabel(QString(), this), QStringLiteral("currentFile"));
+    bottom->addWidget(new GlyphIcon(MaterialIcons::insertDriveFile, 16, ColorRole::onSurfaceVariant,
+                                    currentRow_));
+    file_ = Ui::named(new ElidedLabel(QString(), currentRow_), QStringLiteral("currentFile"));
     AppTheme::setTextStyle(file_, TextStyle::bodyMedium, true);
     bottom->addWidget(file_, 1);
-    speed_ = Ui::named(Ui::label(QString(), TextStyle::labelLarge, true, this),
+    speed_ = Ui::named(Ui::label(QString(), TextStyle::labelLarge, true, currentRow_),
                        QStringLiteral("currentSpeed"));
-    filePercent_ = Ui::named(Ui::label(QString(), TextStyle::labelLarge, false, this),
+    filePercent_ = Ui::named(Ui::label(QString(), TextStyle::labelLarge, false, currentRow_),
                              QStringLiteral("currentPercent"));
     bottom->addWidget(speed_);
     bottom->addWidget(filePercent_);
-    column->addLayout(bottom);
+    column->addWidget(currentRow_);
 
     _show();
 }
@@ -102,7 +104,10 @@ void BatchProgressView::setValues(const Values& values) {
 
 void BatchProgressView::_show() {
     const Values& values = values_;
-    percent_->setText(percentText(values.overallProgress));
+    const double shownProgress = values.ended && values.total > 0
+                                     ? double(values.finishedCount) / values.total
+                                     : values.overallProgress;
+    percent_->setText(percentText(shownProgress));
     count_->setText(tr("%1 of %2 done").arg(values.finishedCount).arg(values.total));
 
     elapsed_->setVisible(values.elapsed.has_value());
@@ -117,9 +122,10 @@ void BatchProgressView::_show() {
     remaining_->setText(remaining ? tr("about %1 left").arg(Helpers::formatDuration(*remaining))
                                   : QString());
 
-    bar_->setValue(values.currentFileProgress ? std::optional<double>(values.overallProgress)
-                                              : std::nullopt);
+    bar_->setValue(values.currentFileProgress || values.ended ? std::optional<double>(shownProgress)
+                                                              : std::nullopt);
 
+    currentRow_->setVisible(!values.ended);
     const QString name = values.currentFileName.value_or(tr("Preparing..."));
     file_->setText(name);
     file_->setToolTip(name);

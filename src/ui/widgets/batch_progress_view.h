@@ -27,6 +27,10 @@ public:
         std::optional<double> currentFileProgress;
         std::optional<Duration> elapsed;
         std::optional<double> speed;  // multiple of real time
+        // The batch is over: the figure and the bar show how many files reached an end
+        // (a failed file is done too, so a batch with failures ends at 100 %, not 67 %),
+        // and there is no current file to name.
+        bool ended = false;
 
         bool operator==(const Values&) const = default;
     };
@@ -58,6 +62,7 @@ private:
     QLabel* elapsed_;
     QLabel* remaining_;
     LinearProgressIndicator* bar_;
+    QWidget* currentRow_;
     ElidedLabel* file_;
     QLabel* speed_;
     QLabel* filePercent_;

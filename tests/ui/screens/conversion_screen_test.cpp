@@ -165,6 +165,12 @@ TEST_F(ConversionScreenTest, TaskRowsShowFailuresAndPageCounts) {
     start();
     run({"pages-a.pdf", "fail-b.pdf"}, "png");
     EXPECT_EQ(shownText("batchHeadline"), QString("1 converted, 1 failed"));
+    // Both files reached an end: the block stands at 100 % with a full bar and no file row.
+    EXPECT_EQ(shownText("overallPercent"), QString("100%"));
+    auto* progress = find<BatchProgressView>("batchProgress");
+    ASSERT_TRUE(progress->bar()->value().has_value());
+    EXPECT_DOUBLE_EQ(*progress->bar()->value(), 1.0);
+    EXPECT_FALSE(progress->fileLabel()->isVisible());
     auto* error = visible<InfoRow>("taskError");
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->text(), QString("Could not create a test file.\nTry another file."));
@@ -463,6 +469,18 @@ TEST(BatchProgressView, ShowsTheFileBeingConverted) {
     values.overallProgress = 1.7;  // clamped
     view.setValues(values);
     EXPECT_EQ(view.percentLabel()->text(), QString("100%"));
+
+    // Cancelled after the first file: the figure follows the files that reached an end.
+    values.overallProgress = 0.3333;
+    values.currentFileName.reset();
+    values.currentFileProgress.reset();
+    values.speed.reset();
+    values.ended = true;
+    view.setValues(values);
+    EXPECT_EQ(view.percentLabel()->text(), QString("33%"));
+    ASSERT_TRUE(view.bar()->value().has_value());
+    EXPECT_NEAR(*view.bar()->value(), 1.0 / 3, 1e-9);
+    EXPECT_FALSE(view.fileLabel()->isVisible());
 }
 
 }  // namespace

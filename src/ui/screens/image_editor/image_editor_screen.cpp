@@ -133,9 +133,13 @@ ImageEditorScreen::ImageEditorScreen(Opening opening, MediaProbes& probes, MainW
     });
     connect(upsideDown_, &ChoiceChip::clicked, this,
             [this] { _setOptions(working_.copyWith({.flipVertical = !working_.flipVertical})); });
-    turns->addWidget(mirror_);
-    turns->addWidget(upsideDown_);
     column->addLayout(turns);
+    // The flips are toggles, not one-off turns: their own row keeps the two kinds of control
+    // from reading as one uneven row of buttons.
+    auto* flips = new FlowLayout(nullptr, 8);
+    flips->addWidget(mirror_);
+    flips->addWidget(upsideDown_);
+    column->addLayout(flips);
 
     column->addWidget(
         new SectionHeader(tr("Crop"), tr("Drag the handles, or type exact percentages."), host));

@@ -1,6 +1,7 @@
 #include "ui/screens/preview/pdf_page_tile.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QStackedLayout>
@@ -26,6 +27,19 @@ constexpr int largestRenderWidth = 2200;
 constexpr int largestRenderHeight = 20000;
 // The space a page takes while its shape is not known (or is refused).
 constexpr int placeholderHeight = 320;
+
+// PDFium leaves what a page does not paint transparent, and most pages paint no background:
+// on the window's tinted surface such a page would have no edge at all. Viewers show white
+// paper with a hairline rim, so the page reads as a sheet in either theme.
+QImage onPaper(const QImage& page) {
+    QImage sheet(page.size(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.drawImage(0, 0, page);
+    painter.setPen(QColor(0, 0, 0, 60));
+    painter.drawRect(sheet.rect().adjusted(0, 0, -1, -1));
+    return sheet;
+}
 
 }  // namespace
 
@@ -130,7 +144,7 @@ PdfPageTile::Outcome PdfPageTile::_render(const std::shared_ptr<QPdfDocument>& d
     if (image.isNull() || image.sizeInBytes() == 0) {
         return {{}, QStringLiteral("the renderer returned no image")};
     }
-    return {image, {}};
+    return {onPaper(image), {}};
 }
 
 void PdfPageTile::_show(const Outcome& outcome, int renderWidth) {
