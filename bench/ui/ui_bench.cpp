@@ -2,6 +2,8 @@
 //  - adding 1,000 pictures at once: how long the add takes on the UI thread, how long until the
 //    thumbnails on screen are there, and the resident memory before and after;
 //  - a burst of 10,000 progress reports in one second: how many times the progress page repaints.
+//  - a real batch of small pictures with the progress screen shown, against the same files
+//    through ferrowick-convert (given a folder of PNGs as the second argument).
 // The time to the first frame is measured on the real program by bench/ui/run.
 #include <QApplication>
 #include <QDir>
@@ -17,8 +19,12 @@
 #include <cstdio>
 #include <vips/vips8>
 
+#include "models/file_info.h"
+#include "models/image_options.h"
 #include "services/image/image_library.h"
+#include "state/conversion_queue.h"
 #include "state/service_registry.h"
+#include "state/settings_notifier.h"
 #include "ui/screens/conversion_screen.h"
 #include "ui/screens/ferrowick_app.h"
 #include "ui/screens/preview/pdf_page_tile.h"
@@ -98,6 +104,40 @@ QStringList makePictures(const QString& folder, int count) {
         paths.append(path);
     }
     return paths;
+}
+
+// Converts every PNG in `folder` to JPEG through the real engines, with the progress screen
+// shown as the window shows it, and returns the wall time from start to the end of the batch.
+// The same files through ferrowick-convert give the time without a window (bench/ui/run).
+qint64 timeWatchedBatch(const QString& folder) {
+    QTemporaryDir out;
+    ServiceRegistry registry;
+    registry.settings().setOutputLocation(OutputLocation::custom, out.path());
+    FerrowickApp root(registry);
+    bool shown = false;
+    QObject::connect(&root, &FerrowickApp::homeShown, [&] { shown = true; });
+    root.show();
+    waitUntil([&] { return shown; }, 10000);
+    settle(1500);
+
+    std::vector<FileInfo> files;
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+        files.push_back(*FileInfo::tryFromPath(entry.filePath()));
+    }
+    auto* page = new ConversionScreen({registry.queue(), registry.fileService(),
+                                       registry.shareService(), registry.notifications(), nullptr},
+                                      root.window(), [](const QStringList&) {});
+    root.window().navigation().push(page);
+    QElapsedTimer batch;
+    batch.start();
+    registry.queue().prepare(files, ImageOptions{}, QStringLiteral("jpg"));
+    const QFuture<void> done = registry.queue().start();
+    waitUntil([&] { return done.isFinished(); }, 3600000);
+    const qint64 wallMs = batch.elapsed();
+    std::printf("real batch: %zu pictures, %d converted, %d screen refreshes\n", files.size(),
+                registry.queue().state().successCount(), page->refreshCount());
+    return wallMs;
 }
 
 }  // namespace
@@ -200,6 +240,10 @@ int main(int argc, char** argv) {
         }
         std::printf("pdf preview: scrolled a third of the way, %d renders for %d pages drawn\n",
                     PdfPageTile::rendersStarted() - rendersBefore, rendered);
+    }
+    if (argc > 2) {
+        std::printf("real batch with the progress screen shown: %lld ms\n",
+                    static_cast<long long>(timeWatchedBatch(QString::fromLocal8Bit(argv[2]))));
     }
     QThreadPool::globalInstance()->waitForDone();
     ImageLibrary::stop();

@@ -23,36 +23,33 @@ public:
     OcrPage recognize(const QString& imagePath, const QString&) override {
         paths.append(imagePath);
         const vips::VImage header = vips::VImage::new_from_file(imagePath.toUtf8().constData());
-        OcrPage page;
-        page.width = header.width();
-        page.height = header.height();
-        page.lines.append(OcrLine{.paragraph = 0,
-                                  .words = {OcrWord{.text = QString("page%1").arg(paths.size()),
-                                                    .left = page.width / 2,
-                                                    .top = page.height / 2,
-                                                    .width = 40,
-                                                    .height = 20,
-                                                    .confidence = 95}}});
-        return page;
+        return oneWordPage(header.width(), header.height());
     }
 
     OcrPage recognizePicture(const QImage& picture, const PictureJob& job) override {
         paths.append(job.textLayerPath);
-        OcrPage page;
-        page.width = picture.width();
-        page.height = picture.height();
-        page.lines.append(OcrLine{.paragraph = 0,
-                                  .words = {OcrWord{.text = QString("page%1").arg(paths.size()),
-                                                    .left = page.width / 2,
-                                                    .top = page.height / 2,
-                                                    .width = 40,
-                                                    .height = 20,
-                                                    .confidence = 95}}});
+        const OcrPage page = oneWordPage(picture.width(), picture.height());
         OcrTestSupport::writeWordLayer(job.textLayerPath, page, picture.size(), job.dotsPerInch);
         return page;
     }
 
     QStringList paths;  // the text layers asked for; touched on the conversion worker only
+
+private:
+    // "page{n}" in the middle, n counting the pages asked for so far.
+    OcrPage oneWordPage(int width, int height) const {
+        OcrPage page;
+        page.width = width;
+        page.height = height;
+        page.lines.append(OcrLine{.paragraph = 0,
+                                  .words = {OcrWord{.text = QString("page%1").arg(paths.size()),
+                                                    .left = width / 2,
+                                                    .top = height / 2,
+                                                    .width = 40,
+                                                    .height = 20,
+                                                    .confidence = 95}}});
+        return page;
+    }
 };
 
 TEST(OcrRegistration, QueuedScannedPdfBecomesSearchableThroughTheRegistrysEngine) {

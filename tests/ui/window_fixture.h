@@ -75,6 +75,8 @@ protected:
     std::shared_ptr<DesktopLauncher> launcher;
     // The file manager that reveals files; the scripted desktop when left empty.
     std::shared_ptr<FileManager> fileManager;
+    // Text recognition; the machine's Tesseract when left empty.
+    std::shared_ptr<OcrEngine> ocrEngine;
     std::unique_ptr<ServiceRegistry> registry;
     std::unique_ptr<FerrowickApp> app;
 
@@ -88,6 +90,7 @@ protected:
         overrides.startupPaths = startupPaths;
         overrides.desktopLauncher = launcher ? launcher : desktop;
         overrides.fileManager = fileManager ? fileManager : desktop;
+        overrides.ocrEngine = ocrEngine;
         if (!realEngines) {
             overrides.registerConverters = [](ConverterService& service) {
                 for (const MediaKind kind : allMediaKinds) {

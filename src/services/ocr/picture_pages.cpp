@@ -9,6 +9,7 @@
 #include <vips/vips8>
 
 #include "services/image/image_decoder.h"
+#include "services/ocr/plain_rgb.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -24,27 +25,6 @@ constexpr double leastStatedDpi = 30;
 
 bool isSinglePageJpegOrPng(const QByteArray& head) {
     return head.startsWith("\xFF\xD8\xFF") || head.startsWith("\x89PNG\r\n\x1A\n");
-}
-
-// 8-bit sRGB without alpha, as recognition and the PDF page want it.
-vips::VImage plainRgb(vips::VImage image) {
-    if (vips_colourspace_issupported(image.get_image())) {
-        image = image.colourspace(VIPS_INTERPRETATION_sRGB);
-    }
-    if (image.has_alpha()) {
-        image = image.flatten(
-            vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}));
-    }
-    if (image.format() != VIPS_FORMAT_UCHAR) {
-        image = image.cast(VIPS_FORMAT_UCHAR);
-    }
-    if (image.bands() < 3) {
-        const vips::VImage grey = image.extract_band(0);
-        image = vips::VImage::bandjoin({grey, grey, grey});
-    } else if (image.bands() > 3) {
-        image = image.extract_band(0, vips::VImage::option()->set("n", 3));
-    }
-    return image;
 }
 
 QByteArray pngOf(const vips::VImage& image) {

@@ -13,6 +13,7 @@
 
 #include "services/conversion/diagnostic_log.h"
 #include "services/ocr/hocr.h"
+#include "services/ocr/plain_rgb.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -208,29 +209,11 @@ struct RgbaPixels {
 
 // Throws vips::VError when the bytes are not a picture libvips can read. The pixels are kept
 // as stored (no EXIF rotation), because the searchable PDF shows the stored picture and the
-// word boxes must fit it. Transparency is flattened onto white, as a viewer shows it:
-// Tesseract reads only the colour channels, and a transparent background is usually black
-// there, which would hide dark text.
+// word boxes must fit it.
 RgbaPixels decodeRgba(const QByteArray& bytes) {
-    vips::VImage image =
-        vips::VImage::new_from_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), "");
-    if (vips_colourspace_issupported(image.get_image())) {
-        image = image.colourspace(VIPS_INTERPRETATION_sRGB);
-    }
-    if (image.has_alpha()) {
-        image = image.flatten(
-            vips::VImage::option()->set("background", std::vector<double>{255, 255, 255}));
-    }
-    if (image.format() != VIPS_FORMAT_UCHAR) {
-        image = image.cast(VIPS_FORMAT_UCHAR);
-    }
-    if (image.bands() < 3) {
-        const vips::VImage grey = image.extract_band(0);
-        image = vips::VImage::bandjoin({grey, grey, grey});
-    } else if (image.bands() > 3) {
-        image = image.extract_band(0, vips::VImage::option()->set("n", 3));
-    }
-    image = image.bandjoin_const({255});
+    const vips::VImage image =
+        plainRgb(vips::VImage::new_from_buffer(bytes.constData(), bytes.size(), ""))
+            .bandjoin_const({255});
 
     RgbaPixels pixels;
     size_t size = 0;

@@ -1,7 +1,6 @@
 #include "ui/widgets/circular_progress_indicator.h"
 
 #include <QPainter>
-#include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +8,7 @@
 #include "ui/widgets/animation_clock.h"
 
 CircularProgressIndicator::CircularProgressIndicator(int diameter, double stroke, QWidget* parent)
-    : QWidget(parent), diameter_(diameter), stroke_(stroke) {
+    : IndeterminateAnimation(parent), diameter_(diameter), stroke_(stroke) {
     setFixedSize(diameter, diameter);
 }
 
@@ -21,7 +20,7 @@ void CircularProgressIndicator::setValue(std::optional<double> value) {
         return;
     }
     value_ = value;
-    _updateAnimation();
+    updateAnimation();
     update();
 }
 
@@ -47,33 +46,6 @@ void CircularProgressIndicator::paint(QPainter& painter, const QRectF& box, doub
         painter.drawArc(ring, int(std::lround((90 - turn * 360) * 16)), -100 * 16);
     }
     painter.restore();
-}
-
-void CircularProgressIndicator::_updateAnimation() {
-    const bool wanted = isVisible() && isIndeterminate();
-    if (wanted && !animation_.isActive()) {
-        animation_.start(AnimationClock::frameMs, this);
-    } else if (!wanted && animation_.isActive()) {
-        animation_.stop();
-    }
-}
-
-void CircularProgressIndicator::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    _updateAnimation();
-}
-
-void CircularProgressIndicator::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    _updateAnimation();
-}
-
-void CircularProgressIndicator::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == animation_.timerId()) {
-        update();
-        return;
-    }
-    QWidget::timerEvent(event);
 }
 
 void CircularProgressIndicator::paintEvent(QPaintEvent*) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QBasicTimer>
-#include <QWidget>
 #include <optional>
+
+#include "ui/widgets/indeterminate_animation.h"
 
 // A progress ring: a known fraction as an arc from the top, clockwise; an unknown one as a
 // turning arc. It animates only while it is shown and indeterminate.
-class CircularProgressIndicator : public QWidget {
+class CircularProgressIndicator : public IndeterminateAnimation {
     Q_OBJECT
 
 public:
@@ -15,7 +15,7 @@ public:
 
     void setValue(std::optional<double> value);
     std::optional<double> value() const { return value_; }
-    bool isIndeterminate() const { return !value_.has_value(); }
+    bool isIndeterminate() const override { return !value_.has_value(); }
 
     QSize sizeHint() const override { return {diameter_, diameter_}; }
 
@@ -25,15 +25,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
-    void _updateAnimation();
-
     int diameter_;
     double stroke_;
     std::optional<double> value_;
-    QBasicTimer animation_;
 };

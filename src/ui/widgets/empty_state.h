@@ -17,6 +17,8 @@ public:
     QString message() const;
 
 protected:
+    QLabel* titleLabel() const { return title_; }
+    QLabel* messageLabel() const { return message_; }
     void resizeEvent(QResizeEvent* event) override;
 
 private:

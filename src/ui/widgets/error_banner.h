@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QWidget>
-
-class QLabel;
+#include "ui/widgets/tinted_banner.h"
 
 // A lasting notice of something that went wrong as a whole (not with one file): a warning icon
 // and the text on the error container colours, with rounded corners.
-class ErrorBanner : public QWidget {
+class ErrorBanner : public TintedBanner {
     Q_OBJECT
 
 public:
@@ -14,11 +12,4 @@ public:
 
     void setText(const QString& text);
     QString text() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QLabel* icon_;
-    QLabel* text_;
 };

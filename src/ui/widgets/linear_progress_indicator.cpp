@@ -1,7 +1,6 @@
 #include "ui/widgets/linear_progress_indicator.h"
 
 #include <QPainter>
-#include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +8,7 @@
 #include "ui/widgets/animation_clock.h"
 
 LinearProgressIndicator::LinearProgressIndicator(int thickness, QWidget* parent)
-    : QWidget(parent), thickness_(thickness) {
+    : IndeterminateAnimation(parent), thickness_(thickness) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(thickness);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -25,35 +24,8 @@ void LinearProgressIndicator::setValue(std::optional<double> value) {
     value_ = value;
     setAccessibleDescription(value_ ? QStringLiteral("%1%").arg(std::lround(*value_ * 100))
                                     : QString());
-    _updateAnimation();
+    updateAnimation();
     update();
-}
-
-void LinearProgressIndicator::_updateAnimation() {
-    const bool wanted = isVisible() && isIndeterminate();
-    if (wanted && !animation_.isActive()) {
-        animation_.start(AnimationClock::frameMs, this);
-    } else if (!wanted && animation_.isActive()) {
-        animation_.stop();
-    }
-}
-
-void LinearProgressIndicator::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    _updateAnimation();
-}
-
-void LinearProgressIndicator::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    _updateAnimation();
-}
-
-void LinearProgressIndicator::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == animation_.timerId()) {
-        update();
-        return;
-    }
-    QWidget::timerEvent(event);
 }
 
 void LinearProgressIndicator::paintEvent(QPaintEvent*) {

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/widgets/tinted_banner.h"
 
-class QLabel;
 class QToolButton;
 
 // A lasting notice in the secondary container colour: an information icon, the message and a
 // close button ("Dismiss").
-class SkippedFilesBanner : public QWidget {
+class SkippedFilesBanner : public TintedBanner {
     Q_OBJECT
 
 public:
@@ -19,11 +18,6 @@ public:
 Q_SIGNALS:
     void dismissed();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    QLabel* icon_;
-    QLabel* text_;
     QToolButton* dismiss_;
 };

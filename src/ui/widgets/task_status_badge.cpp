@@ -1,11 +1,9 @@
 #include "ui/widgets/task_status_badge.h"
 
 #include <QPainter>
-#include <QTimerEvent>
 #include <algorithm>
 
 #include "ui/theme/material_icons.h"
-#include "ui/widgets/animation_clock.h"
 #include "ui/widgets/circular_progress_indicator.h"
 
 namespace {
@@ -37,7 +35,7 @@ Mark markFor(TaskStatus status) {
 
 }  // namespace
 
-TaskStatusBadge::TaskStatusBadge(QWidget* parent) : QWidget(parent) {
+TaskStatusBadge::TaskStatusBadge(QWidget* parent) : IndeterminateAnimation(parent) {
     setObjectName(QStringLiteral("taskStatusBadge"));
     setFixedSize(side, side);
     setAccessibleName(label(status_));
@@ -55,35 +53,8 @@ void TaskStatusBadge::setStatus(TaskStatus status, double progress) {
     status_ = status;
     progress_ = progress;
     setAccessibleName(label(status));
-    _updateAnimation();
+    updateAnimation();
     update();
-}
-
-void TaskStatusBadge::_updateAnimation() {
-    const bool wanted = isVisible() && isIndeterminate();
-    if (wanted && !animation_.isActive()) {
-        animation_.start(AnimationClock::frameMs, this);
-    } else if (!wanted && animation_.isActive()) {
-        animation_.stop();
-    }
-}
-
-void TaskStatusBadge::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    _updateAnimation();
-}
-
-void TaskStatusBadge::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    _updateAnimation();
-}
-
-void TaskStatusBadge::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == animation_.timerId()) {
-        update();
-        return;
-    }
-    QWidget::timerEvent(event);
 }
 
 void TaskStatusBadge::paintEvent(QPaintEvent*) {

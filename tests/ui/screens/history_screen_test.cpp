@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "support/history_fixtures.h"
@@ -210,6 +211,20 @@ TEST_F(HistoryScreenTest, RowsSayHowLongAgo) {
                                          historyEntry("new.jpg", MediaKind::image, 10, 5, 5)});
     EXPECT_EQ(tileNamed(screen, "new.jpg")->timeText(), QString("5m ago"));
     EXPECT_EQ(tileNamed(screen, "old.jpg")->timeText(), QString("3h ago"));
+}
+
+TEST_F(HistoryScreenTest, RelativeTimesMoveOnWhileTheScreenStaysOpen) {
+    HistoryEntry entry = historyEntry("ticking.jpg", MediaKind::image, 10, 5);
+    entry.timestamp = QDateTime::currentDateTime().addSecs(-44);
+    HistoryScreen* screen = openHistory({entry});
+    EXPECT_EQ(tileNamed(screen, "ticking.jpg")->timeText(), QString("just now"));
+    // The screen's own refresh, run sooner than its once-a-minute pace so the test is quick.
+    QTimer& refresh = screen->timeRefresh();
+    EXPECT_TRUE(refresh.isActive());
+    EXPECT_LE(refresh.interval(), 60000);
+    refresh.setInterval(50);
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return tileNamed(screen, "ticking.jpg")->timeText() == QString("0m ago"); }, 10000));
 }
 
 TEST_F(HistoryScreenTest, CloseButtonForgetsTheEntryAndKeepsTheFile) {

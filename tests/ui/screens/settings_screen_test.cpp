@@ -1,10 +1,12 @@
 #include "ui/screens/settings/settings_screen.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <set>
 
+#include "services/ocr/tesseract_engine.h"
 #include "support/history_fixtures.h"
 #include "support/recording_launcher.h"
 #include "ui/screens/presets/preset_manager_screen.h"
@@ -47,8 +49,9 @@ TEST_F(SettingsScreenTest, ShowsEverySectionInOrderWithTheBuildsVersion) {
     for (SectionLabel* label : screen->findChildren<SectionLabel*>()) {
         sections.append(label->text());
     }
-    EXPECT_EQ(sections, QStringList({"APPEARANCE", "CONVERSION DEFAULTS", "PRESETS", "PRIVACY",
-                                     "OUTPUT", "STORAGE", "ABOUT", "SUPPORT"}));
+    EXPECT_EQ(sections,
+              QStringList({"APPEARANCE", "CONVERSION DEFAULTS", "TEXT RECOGNITION", "PRESETS",
+                           "PRIVACY", "OUTPUT", "STORAGE", "ABOUT", "SUPPORT"}));
     EXPECT_EQ(rowSubtitle("versionRow"), QString("Ferrowick 1.4.3"));
     EXPECT_EQ(shownText("imageQualityValue"), QString("85"));
     EXPECT_EQ(shownText("pdfDpiValue"), QString("150 DPI"));
@@ -316,6 +319,55 @@ TEST_F(SettingsScreenTest, ClearingTemporaryFilesSaysSoWhenDone) {
     EXPECT_TRUE(processEventsUntil([&] { return !snack().isEmpty(); }, 10000));
     EXPECT_EQ(snack(), QString("Temporary files cleared."));
     EXPECT_TRUE(find<ListRow>("clearTempRow")->isEnabled());
+}
+
+TEST_F(SettingsScreenTest, OpenOutputFolderShowsTheAppsOwnFolderWhateverTheLocation) {
+    openSettings();
+    registry->settings().setOutputLocation(OutputLocation::custom, QDir::tempPath());
+    QTest::mouseClick(find<ListRow>("openOutputFolderRow"), Qt::LeftButton);
+    EXPECT_EQ(WindowTest::desktop->revealed,
+              QStringList{registry->fileService().defaultOutputDirectory()});
+}
+
+TEST_F(SettingsScreenTest, RecognitionLanguagesChooseAmongTheInstalledOnes) {
+    // Language data as Debian's tesseract-ocr-* packages install it; orientation data is no
+    // language.
+    const QString data = folder.makeFolder("tessdata");
+    for (const char* name : {"deu", "eng", "chi_sim", "osd"}) {
+        folder.write(QStringLiteral("tessdata/%1.traineddata").arg(name));
+    }
+    TesseractEngine::Locations locations = TesseractEngine::Locations::standard();
+    locations.dataDirectory = data;
+    ocrEngine = std::make_shared<TesseractEngine>(locations);
+    openSettings();
+
+    QStringList chips;
+    for (ChoiceChip* chip :
+         find<QWidget>("recognitionLanguagesCard")->findChildren<ChoiceChip*>()) {
+        chips.append(chip->text());
+    }
+    EXPECT_EQ(chips, QStringList({"Automatic (English + desktop language)", "Chinese (chi_sim)",
+                                  "German", "English"}));
+    EXPECT_TRUE(find<ChoiceChip>("ocrLanguage-automatic")->isSelected());
+
+    // Each tap adds or removes one language, kept in the data's order; none left is automatic.
+    const struct {
+        const char* tap;
+        const char* stored;
+    } taps[] = {{"eng", "eng"}, {"deu", "deu+eng"}, {"eng", "deu"}, {"deu", ""}};
+    for (const auto& step : taps) {
+        SCOPED_TRACE(step.tap);
+        QTest::mouseClick(find<ChoiceChip>(QStringLiteral("ocrLanguage-%1").arg(step.tap)),
+                          Qt::LeftButton);
+        EXPECT_EQ(settings().ocrLanguages, QString(step.stored));
+        EXPECT_EQ(find<ChoiceChip>("ocrLanguage-automatic")->isSelected(),
+                  QString(step.stored).isEmpty());
+    }
+
+    registry->settings().setOcrLanguages("eng+deu");
+    QTest::mouseClick(find<ChoiceChip>("ocrLanguage-automatic"), Qt::LeftButton);
+    EXPECT_EQ(settings().ocrLanguages, QString());
+    EXPECT_FALSE(find<ChoiceChip>("ocrLanguage-eng")->isSelected());
 }
 
 TEST_F(SettingsScreenTest, PresetsCardCountsTheUsersPresetsAndOpensTheManager) {

@@ -31,6 +31,8 @@ public:
 
     // "2m ago" is kept current at least this often.
     static constexpr int timeRefreshMs = 30000;
+    // The timer that moves the relative times on.
+    QTimer& timeRefresh() { return timeRefresh_; }
 
 private:
     void _refresh();

@@ -158,7 +158,6 @@ void PdfPageTile::_show(const Outcome& outcome, int renderWidth) {
         auto* message =
             new PreviewMessage(MaterialIcons::errorOutline, tr("Page could not be rendered"),
                                tr("The rest of the document is unaffected."), this);
-        message->layout()->setContentsMargins(32, 24, 32, 24);
         stack_->addWidget(message);
         stack_->setCurrentWidget(message);
         setFixedHeight(message->sizeHint().height());

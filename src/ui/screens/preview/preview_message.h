@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/widgets/empty_state.h"
 
-class QLabel;
 class QPushButton;
 
-// What a viewer shows instead of the file: a muted icon, a bold title, an explanation and,
-// when given, a button. Centred in the space it is given.
-class PreviewMessage : public QWidget {
+// What a viewer shows instead of the file: the empty-state block (muted icon, bold title,
+// explanation) and, when given, a button below it.
+class PreviewMessage : public EmptyState {
     Q_OBJECT
 
 public:
@@ -17,10 +16,5 @@ public:
     // Adds the button below the explanation; returns it for connecting.
     QPushButton* addButton(const QString& text, char16_t glyph);
 
-    QString title() const;
-    QString explanation() const;
-
-private:
-    QLabel* title_;
-    QLabel* explanation_;
+    QString explanation() const { return message(); }
 };

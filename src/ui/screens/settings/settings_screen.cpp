@@ -11,6 +11,7 @@
 #include "ui/screens/presets/preset_manager_screen.h"
 #include "ui/screens/settings/conversion_defaults_card.h"
 #include "ui/screens/settings/output_card.h"
+#include "ui/screens/settings/recognition_languages_card.h"
 #include "ui/screens/settings/storage_card.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/card.h"
@@ -58,6 +59,9 @@ SettingsScreen::SettingsScreen(ServiceRegistry& registry, MainWindow& window, QW
     _section(tr("Appearance"), _themeSelector());
     defaults_ = new ConversionDefaultsCard(registry_.settings(), this);
     _section(tr("Conversion defaults"), defaults_);
+    languages_ = new RecognitionLanguagesCard(registry_.settings(),
+                                              registry_.ocrEngine().installedLanguages(), this);
+    _section(tr("Text recognition"), languages_);
     _section(tr("Presets"), _presetsCard());
     _section(tr("Privacy"), _privacyCard());
     output_ = new OutputCard(registry_.settings(), registry_.fileService(), this);
@@ -197,6 +201,7 @@ void SettingsScreen::_refresh() {
     const AppSettings& settings = registry_.settings().current();
     theme_->setCurrent(int(settings.themeMode));
     defaults_->refresh();
+    languages_->refresh();
     keepMetadata_->setChecked(settings.keepMetadata);
     output_->refresh();
 }

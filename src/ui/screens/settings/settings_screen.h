@@ -7,14 +7,15 @@ class ListRow;
 class MainWindow;
 class OutputCard;
 class QPushButton;
+class RecognitionLanguagesCard;
 class SegmentedButton;
 class ServiceRegistry;
 class StorageCard;
 class SwitchRow;
 
 // Every preference in one scrolling column of sections, each change applied at once through
-// the settings (there is nothing to save): appearance, conversion defaults, presets, privacy,
-// output, storage, about and support, and a way back to the defaults.
+// the settings (there is nothing to save): appearance, conversion defaults, text recognition,
+// presets, privacy, output, storage, about and support, and a way back to the defaults.
 class SettingsScreen : public ScrollingPage {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ private:
     MainWindow& window_;
     SegmentedButton* theme_ = nullptr;
     ConversionDefaultsCard* defaults_ = nullptr;
+    RecognitionLanguagesCard* languages_ = nullptr;
     ListRow* presets_ = nullptr;
     SwitchRow* keepMetadata_ = nullptr;
     OutputCard* output_ = nullptr;
