@@ -427,6 +427,7 @@ void ScreenshotTour::_addPdfTools(const QString& theme) {
     // Every page of a long document, caught while it runs.
     steps_.push_back([=] {
         show(PdfToolKind::split, {longDocument});
+        tools->setSplitSpec(PdfSplitSpec{});
         (void)tools->run();
     });
     _waitUntil([tools] {

@@ -32,8 +32,8 @@ protected:
         QPushButton* run = screen->bottomBar()->runButton();
         ASSERT_TRUE(run->isEnabled());
         QTest::mouseClick(run, Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil(
-            [&] { return state().status != PdfToolStatus::running; }, 120000));
+        ASSERT_TRUE(
+            processEventsUntil([&] { return state().status != PdfToolStatus::running; }, 120000));
         QCoreApplication::processEvents();
     }
 };
@@ -50,7 +50,8 @@ TEST_F(PdfToolsEndToEndTest, MergesAQtPrintoutAndAGhostscriptFileIntoOne) {
     EXPECT_EQ(shownText("pdfReadyTitle"), QString("Ready to merge 2 PDFs"));
     runFromTheBar(screen);
 
-    ASSERT_EQ(state().status, PdfToolStatus::finished) << state().errorMessage.value_or("").toStdString();
+    ASSERT_EQ(state().status, PdfToolStatus::finished)
+        << state().errorMessage.value_or("").toStdString();
     EXPECT_EQ(shownText("pdfResultHeadline"), QString("Merged into one PDF"));
     ASSERT_EQ(state().outputPaths.size(), 1);
     const QString merged = state().outputPaths.front();
@@ -94,7 +95,8 @@ TEST_F(PdfToolsEndToEndTest, CompressesAScannedPhotoAndSaysHowMuchItSaved) {
     EXPECT_EQ(shownText("pdfReadyTitle"), QString("Ready to compress 1 file"));
     runFromTheBar(screen);
 
-    ASSERT_EQ(state().status, PdfToolStatus::finished) << state().errorMessage.value_or("").toStdString();
+    ASSERT_EQ(state().status, PdfToolStatus::finished)
+        << state().errorMessage.value_or("").toStdString();
     ASSERT_EQ(state().outputPaths.size(), 1);
     const QString compressed = state().outputPaths.front();
     EXPECT_EQ(QFileInfo(compressed).fileName(), QString("holiday compressed.pdf"));

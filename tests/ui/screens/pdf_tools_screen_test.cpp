@@ -61,8 +61,7 @@ protected:
     }
 
     void choose(PdfToolKind kind) {
-        QTest::mouseClick(find<QPushButton>(QStringLiteral("tool-") + name(kind)),
-                          Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("tool-") + name(kind)), Qt::LeftButton);
     }
 
     QStringList listedNames() {
@@ -170,7 +169,8 @@ TEST_F(PdfToolsScreenTest, DraggingAHandleMovesTheFileToWhereItIsDropped) {
     // The middle of each place, on the screen, taken before anything moves.
     std::vector<QPoint> places;
     for (MergeFileCard* card : cards) {
-        places.push_back(list->mapToGlobal(QPoint(list->width() / 2, card->geometry().center().y())));
+        places.push_back(
+            list->mapToGlobal(QPoint(list->width() / 2, card->geometry().center().y())));
     }
     DragHandle* handle = cards[0]->handle();
     const auto at = [&](int place) { return handle->mapFromGlobal(places[place]); };
@@ -263,7 +263,7 @@ TEST_F(PdfToolsScreenTest, SplitSummaryFollowsTheTypedChoice) {
                           Qt::LeftButton);
         const QString fieldName = QString::fromUtf8(row.mode) == "chunk"    ? "pdf-split-chunk"
                                   : QString::fromUtf8(row.mode) == "ranges" ? "pdf-split-ranges"
-                                                                             : QString();
+                                                                            : QString();
         if (!fieldName.isEmpty()) {
             QLineEdit* field = visible<QLineEdit>(fieldName);
             ASSERT_NE(field, nullptr);
@@ -317,8 +317,8 @@ TEST_F(PdfToolsScreenTest, UnreadablePageCountKeepsWaiting) {
     tools().addPaths({broken});
     ASSERT_EQ(listedNames(), QStringList({"broken.pdf"}));
     waitForPageCount();
-    EXPECT_EQ(registry->pdfPageCounts().pageCount(broken), std::optional<std::optional<int>>(
-                                                               std::optional<int>()));
+    EXPECT_EQ(registry->pdfPageCounts().pageCount(broken),
+              std::optional<std::optional<int>>(std::optional<int>()));
     EXPECT_EQ(summary()->text(), QString("Reading the document…"));
     EXPECT_EQ(shownText("splitHeader"), QString("broken.pdf"));
 }
@@ -358,14 +358,13 @@ TEST_F(PdfToolsScreenTest, ResultPanelNamesWhatTheRunMade) {
         {PdfToolKind::merge, 1, 4'900, "Merged into one PDF", "4.8 KB · 1 file", "Save a copy"},
         {PdfToolKind::split, 3, 5'200, "Split into 3 files", "5.1 KB · 3 files", "Save all…"},
         {PdfToolKind::compress, 2, 2'952, "Compressed by 2.0 KB", "2.9 KB · 2 files", "Save all…"},
-        {PdfToolKind::compress, 1, 5'000, "Compression finished", "4.9 KB · 1 file",
-         "Save a copy"},
-        {PdfToolKind::compress, 1, 7'000, "Compression finished", "6.8 KB · 1 file",
-         "Save a copy"},
+        {PdfToolKind::compress, 1, 5'000, "Compression finished", "4.9 KB · 1 file", "Save a copy"},
+        {PdfToolKind::compress, 1, 7'000, "Compression finished", "6.8 KB · 1 file", "Save a copy"},
     };
     openTools();
-    const QString folderPath = QStringLiteral("/home/someone/Documents/Ferrowick/outputs/of/"
-                                              "a/rather/long/folder/name");
+    const QString folderPath = QStringLiteral(
+        "/home/someone/Documents/Ferrowick/outputs/of/"
+        "a/rather/long/folder/name");
     for (const ResultCase& row : table) {
         SCOPED_TRACE(row.headline);
         PdfToolsState state;
@@ -384,8 +383,9 @@ TEST_F(PdfToolsScreenTest, ResultPanelNamesWhatTheRunMade) {
         EXPECT_EQ(bar()->saveButton()->text(), QString::fromUtf8(row.save));
         const QString shortened = Helpers::truncateMiddle(folderPath, 58);
         EXPECT_EQ(screen()->resultPanel()->destination(),
-                  row.outputs == 1 ? shortened
-                                   : shortened + QStringLiteral("  ·  all %1 files").arg(row.outputs));
+                  row.outputs == 1
+                      ? shortened
+                      : shortened + QStringLiteral("  ·  all %1 files").arg(row.outputs));
     }
 }
 

@@ -19,8 +19,9 @@ MergeFileCard::MergeFileCard(const FileInfo& file, QWidget* parent)
     row->setSpacing(0);
     handle_ = new DragHandle(trailing);
     removeButton_ = Ui::named(Ui::iconButton(MaterialIcons::close, tr("Remove"), true, trailing),
-                        QStringLiteral("removeFile"));
-    connect(removeButton_, &QToolButton::clicked, this, [this] { Q_EMIT removeRequested(this->file().path); });
+                              QStringLiteral("removeFile"));
+    connect(removeButton_, &QToolButton::clicked, this,
+            [this] { Q_EMIT removeRequested(this->file().path); });
     row->addWidget(handle_);
     row->addWidget(removeButton_);
     setTrailing(trailing);

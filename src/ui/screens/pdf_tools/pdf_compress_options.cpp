@@ -17,8 +17,8 @@ PdfCompressOptions::PdfCompressOptions(QWidget* parent) : QWidget(parent) {
     column->addWidget(intro);
     column->addSpacing(4);
     for (const PdfCompressionLevel level : allPdfCompressionLevels) {
-        auto* row = Ui::named(new RadioRow(label(level), this),
-                              QStringLiteral("level-") + name(level));
+        auto* row =
+            Ui::named(new RadioRow(label(level), this), QStringLiteral("level-") + name(level));
         row->setSubtitle(description(level));
         row->setPadding(4, 8);
         connect(row, &RadioRow::clicked, this, [this, level] { Q_EMIT levelChosen(level); });

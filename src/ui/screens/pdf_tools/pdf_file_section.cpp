@@ -14,8 +14,8 @@ PdfFileSection::PdfFileSection(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    header_ = Ui::named(new SectionHeader(QString(), QString(), this),
-                        QStringLiteral("pdfFilesHeader"));
+    header_ =
+        Ui::named(new SectionHeader(QString(), QString(), this), QStringLiteral("pdfFilesHeader"));
     QPushButton* clear = header_->setAction(tr("Clear"));
     clear->setObjectName(QStringLiteral("clearPdfFiles"));
     connect(clear, &QPushButton::clicked, this, &PdfFileSection::clearRequested);

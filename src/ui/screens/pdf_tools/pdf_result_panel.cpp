@@ -55,10 +55,9 @@ PdfResultPanel::PdfResultPanel(QWidget* parent) : QWidget(parent) {
     notes_ = new NotesCard(this);
     column->addWidget(notes_);
 
-    QPushButton* again =
-        Ui::named(Ui::button(tr("Start another"), Ui::ButtonVariant::text,
-                             MaterialIcons::restartAlt, this),
-                  QStringLiteral("pdfStartAnother"));
+    QPushButton* again = Ui::named(
+        Ui::button(tr("Start another"), Ui::ButtonVariant::text, MaterialIcons::restartAlt, this),
+        QStringLiteral("pdfStartAnother"));
     connect(again, &QPushButton::clicked, this, &PdfResultPanel::startOverRequested);
     column->addWidget(again, 0, Qt::AlignLeft);
 }
@@ -79,10 +78,10 @@ void PdfResultPanel::showState(const PdfToolsState& state) {
     const int outputs = int(state.outputPaths.size());
     headline_->setText(state.resultHeadline());
     badge_->setSizes(state.inputBytes(), state.outputBytes);
-    sizeLine_->setText(outputs == 1 ? tr("%1 · 1 file").arg(Helpers::formatBytes(state.outputBytes))
-                                    : tr("%1 · %2 files")
-                                          .arg(Helpers::formatBytes(state.outputBytes))
-                                          .arg(outputs));
+    sizeLine_->setText(
+        outputs == 1
+            ? tr("%1 · 1 file").arg(Helpers::formatBytes(state.outputBytes))
+            : tr("%1 · %2 files").arg(Helpers::formatBytes(state.outputBytes)).arg(outputs));
     QString destination;
     if (outputs > 0) {
         destination = Helpers::truncateMiddle(QFileInfo(state.outputPaths.front()).absolutePath(),

@@ -41,8 +41,8 @@ void PdfRunningPanel::_show() {
         values.currentFileProgress = state_.progress;
     }
     if (state_.startedAt) {
-        const qint64 ms = std::max<qint64>(
-            0, state_.startedAt->msecsTo(QDateTime::currentDateTime()));
+        const qint64 ms =
+            std::max<qint64>(0, state_.startedAt->msecsTo(QDateTime::currentDateTime()));
         values.elapsed = Duration(ms * 1000);
     }
     progress_->setValues(values);

@@ -27,8 +27,7 @@ PdfSplitOptions::PdfSplitOptions(QWidget* parent) : QWidget(parent) {
     modes_ = Ui::named(new SegmentedButton(labels, this), QStringLiteral("splitModes"));
     modes_->setAccessibleName(tr("How to split"));
     for (int i = 0; i < int(allPdfSplitModes.size()); ++i) {
-        modes_->segment(i)->setObjectName(QStringLiteral("splitMode-") +
-                                          name(allPdfSplitModes[i]));
+        modes_->segment(i)->setObjectName(QStringLiteral("splitMode-") + name(allPdfSplitModes[i]));
     }
     connect(modes_, &SegmentedButton::chosen, this, [this](int index) {
         Q_EMIT specChanged(spec_.copyWith({.mode = allPdfSplitModes.at(index)}));

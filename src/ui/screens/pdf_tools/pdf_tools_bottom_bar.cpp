@@ -67,8 +67,8 @@ PdfToolsBottomBar::PdfToolsBottomBar(QWidget* parent) : QWidget(parent) {
         row->addWidget(right, 1);
         actionRows->addLayout(row);
     };
-    view_ = Ui::named(Ui::button(tr("View"), Ui::ButtonVariant::outlined,
-                                 MaterialIcons::visibility, outputActions_),
+    view_ = Ui::named(Ui::button(tr("View"), Ui::ButtonVariant::outlined, MaterialIcons::visibility,
+                                 outputActions_),
                       QStringLiteral("pdfView"));
     save_ = Ui::named(
         Ui::button(QString(), Ui::ButtonVariant::outlined, MaterialIcons::save, outputActions_),
@@ -77,9 +77,9 @@ PdfToolsBottomBar::PdfToolsBottomBar(QWidget* parent) : QWidget(parent) {
     reveal_ = Ui::named(Ui::button(tr("Show in folder"), Ui::ButtonVariant::outlined,
                                    MaterialIcons::folderOpen, outputActions_),
                         QStringLiteral("pdfShowInFolder"));
-    share_ = Ui::named(Ui::button(tr("Share"), Ui::ButtonVariant::outlined, MaterialIcons::share,
-                                  outputActions_),
-                       QStringLiteral("pdfShare"));
+    share_ = Ui::named(
+        Ui::button(tr("Share"), Ui::ButtonVariant::outlined, MaterialIcons::share, outputActions_),
+        QStringLiteral("pdfShare"));
     pair(reveal_, share_);
     finishedColumn->addWidget(outputActions_);
     done_ = Ui::named(

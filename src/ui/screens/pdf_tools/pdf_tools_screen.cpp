@@ -16,8 +16,7 @@
 #include "ui/widgets/confirm_dialog.h"
 
 PdfToolsScreen::PdfToolsScreen(Dependencies dependencies, MainWindow& window,
-                               std::function<void(const QStringList&)> openPreview,
-                               QWidget* parent)
+                               std::function<void(const QStringList&)> openPreview, QWidget* parent)
     : ScrollingPage(tr("PDF tools"), window.navigation(), parent),
       deps_(dependencies),
       window_(window),

@@ -38,8 +38,7 @@ public:
 
     // `openPreview` shows the outputs, starting at the first.
     PdfToolsScreen(Dependencies dependencies, MainWindow& window,
-                   std::function<void(const QStringList&)> openPreview,
-                   QWidget* parent = nullptr);
+                   std::function<void(const QStringList&)> openPreview, QWidget* parent = nullptr);
 
     bool canGoBack() const override;
     void goBack(NavigationStack& navigation) override;
