@@ -231,8 +231,9 @@ TEST_F(PdfToolsScreenTest, SplitKeepsTheFirstFileAndReadsItsPageCount) {
     choose(PdfToolKind::split);
     EXPECT_EQ(listedNames(), QStringList({"ten.pdf"}));
     // The count is read off the UI thread: until it arrives the summary waits.
+    // Read without turning the event loop, which would deliver the count.
     EXPECT_EQ(summary()->text(), QString("Reading the document…"));
-    EXPECT_EQ(shownText("splitHeader"), QString("ten.pdf"));
+    EXPECT_EQ(find<QLabel>("splitHeader")->text(), QString("ten.pdf"));
     waitForPageCount();
     EXPECT_EQ(shownText("splitHeader"), QString("ten.pdf · 10 pages"));
     EXPECT_EQ(summary()->text(), QString("This will create 10 files."));
