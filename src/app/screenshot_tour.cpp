@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "models/image_options.h"
+#include "state/pdf_tools_notifier.h"
 #include "state/service_registry.h"
 #include "ui/screens/conversion_screen.h"
 #include "ui/screens/ferrowick_app.h"
@@ -154,6 +155,7 @@ void ScreenshotTour::_addTheme(bool dark) {
     });
     _addPages(theme);
     _addConversionFlow(theme);
+    _addPdfTools(theme);
 }
 
 void ScreenshotTour::_click(const QString& objectName) {
@@ -382,4 +384,81 @@ void ScreenshotTour::_addConversionFlow(const QString& theme) {
     });
     capture(QStringLiteral("editor-crop"));
     _closeTop();
+}
+
+void ScreenshotTour::_addPdfTools(const QString& theme) {
+    const QString report = files_.value(5);
+    const QString budget = files_.value(8);
+    const QString scan = files_.value(9);
+    const QString longDocument = files_.value(10);
+    const QString damaged = files_.value(11);
+    PdfToolsNotifier* tools = &registry_.pdfTools();
+    const auto capture = [this, theme](const QString& name) {
+        steps_.push_back([this, theme, name] { _capture(theme + QLatin1Char('-') + name); });
+    };
+    // Files in place of the ones listed, for the tool given, without the notice about them.
+    const auto show = [tools](PdfToolKind kind, const QStringList& paths) {
+        tools->setKind(kind);
+        tools->clearFiles();
+        tools->addPaths(paths);
+        tools->clearNotice();
+    };
+    const auto status = [tools](PdfToolStatus wanted) {
+        return [tools, wanted] { return tools->state().status == wanted; };
+    };
+
+    steps_.push_back([this, tools] {
+        registry_.draft().clear();
+        tools->setKind(PdfToolKind::merge);
+        _click(QStringLiteral("pdfToolsCard"));
+    });
+    capture(QStringLiteral("pdf-merge-empty"));
+    steps_.push_back([=] { show(PdfToolKind::merge, {budget, report, scan}); });
+    capture(QStringLiteral("pdf-merge-files"));
+    steps_.push_back([=] {
+        show(PdfToolKind::split, {budget});
+        tools->setSplitSpec(
+            tools->state().splitSpec.copyWith({.mode = PdfSplitMode::chunk, .chunkSize = 5}));
+    });
+    capture(QStringLiteral("pdf-split"));
+    steps_.push_back([=] { show(PdfToolKind::compress, {scan, report}); });
+    capture(QStringLiteral("pdf-compress-options"));
+
+    // Every page of a long document, caught while it runs.
+    steps_.push_back([=] {
+        show(PdfToolKind::split, {longDocument});
+        tools->setSplitSpec(PdfSplitSpec{});
+        (void)tools->run();
+    });
+    _waitUntil([tools] {
+        return tools->state().status != PdfToolStatus::running || tools->state().progress > 0.05;
+    });
+    capture(QStringLiteral("pdf-running"));
+    steps_.push_back([tools] { tools->cancel(); });
+    _waitUntil([tools] { return tools->state().status != PdfToolStatus::running; });
+
+    steps_.push_back([=] {
+        show(PdfToolKind::merge, {report, damaged});
+        (void)tools->run();
+    });
+    _waitUntil(status(PdfToolStatus::failed));
+    capture(QStringLiteral("pdf-failure"));
+
+    steps_.push_back([=] {
+        show(PdfToolKind::merge, {report, budget});
+        (void)tools->run();
+    });
+    _waitUntil(status(PdfToolStatus::finished));
+    capture(QStringLiteral("pdf-merge-result"));
+
+    steps_.push_back([=] {
+        show(PdfToolKind::compress, {scan});
+        (void)tools->run();
+    });
+    _waitUntil(status(PdfToolStatus::finished));
+    capture(QStringLiteral("pdf-compress-result"));
+    steps_.push_back([this, tools] {
+        _back();
+        tools->setKind(PdfToolKind::merge);
+    });
 }

@@ -23,6 +23,7 @@ ServiceRegistry::~ServiceRegistry() {
     // The queue first: it stops its run and waits for the worker before anything it uses goes.
     queue_.reset();
     pdfTools_.reset();
+    pdfPageCounts_.reset();
     availability_.reset();
     draft_.reset();
     probes_.reset();
@@ -169,4 +170,9 @@ PdfToolsNotifier& ServiceRegistry::pdfTools() {
         return std::make_unique<PdfToolsNotifier>(PdfToolsNotifier::Dependencies{
             fileService(), pdfToolsService(), settings(), history(), *pdfToolsWorker_});
     });
+}
+
+PdfPageCounts& ServiceRegistry::pdfPageCounts() {
+    return lazily(pdfPageCounts_,
+                  [&] { return std::make_unique<PdfPageCounts>(pdfToolsService()); });
 }

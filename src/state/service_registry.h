@@ -29,6 +29,7 @@
 #include "state/draft_notifier.h"
 #include "state/history_notifier.h"
 #include "state/media_probes.h"
+#include "state/pdf_page_counts.h"
 #include "state/pdf_tools_notifier.h"
 #include "state/preset_notifier.h"
 #include "state/settings_notifier.h"
@@ -85,6 +86,7 @@ public:
     MediaProbes& probes();
     ConversionQueueNotifier& queue();
     PdfToolsNotifier& pdfTools();
+    PdfPageCounts& pdfPageCounts();
 
 private:
     PreferencesStore _store() const;
@@ -112,4 +114,5 @@ private:
     std::unique_ptr<MediaProbes> probes_;
     std::unique_ptr<ConversionQueueNotifier> queue_;
     std::unique_ptr<PdfToolsNotifier> pdfTools_;
+    std::unique_ptr<PdfPageCounts> pdfPageCounts_;
 };

@@ -7,6 +7,7 @@
 #include "ui/screens/history/history_screen.h"
 #include "ui/screens/home_screen.h"
 #include "ui/screens/image_editor/image_editor_screen.h"
+#include "ui/screens/pdf_tools/pdf_tools_screen.h"
 #include "ui/screens/preview/preview_screen.h"
 #include "ui/screens/settings/settings_screen.h"
 #include "ui/screens/startup_screen.h"
@@ -57,6 +58,15 @@ void FerrowickApp::_showHome() {
         return new ImageEditorScreen(
             {primary->path, *options, int(draft.files.size())}, registry_.probes(), *window_,
             [this](const ImageOptions& edited) { registry_.draft().setOptions(edited); });
+    };
+    routes.pdfTools = [this]() -> QWidget* {
+        return new PdfToolsScreen(
+            {registry_.pdfTools(), registry_.pdfPageCounts(), registry_.fileService(),
+             registry_.shareService()},
+            *window_, [this](const QStringList& outputs) {
+                window_->navigation().push(new PreviewScreen(outputs, 0, registry_.fileService(),
+                                                             registry_.shareService(), *window_));
+            });
     };
     routes.history = [this]() -> QWidget* { return new HistoryScreen(registry_, *window_); };
     routes.settings = [this]() -> QWidget* { return new SettingsScreen(registry_, *window_); };

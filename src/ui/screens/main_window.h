@@ -49,4 +49,7 @@ public:
     // The window's close button: true lets the window close. A page that must not be left
     // now answers false and asks the user itself.
     virtual bool confirmWindowClose() { return true; }
+
+    // Called by the stack just before the page is popped, whoever popped it.
+    virtual void leaving() {}
 };

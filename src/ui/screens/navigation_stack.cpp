@@ -1,5 +1,7 @@
 #include "ui/screens/navigation_stack.h"
 
+#include "ui/screens/main_window.h"
+
 NavigationStack::NavigationStack(QWidget* parent) : QStackedWidget(parent) {
     setObjectName(QStringLiteral("navigation"));
 }
@@ -27,6 +29,13 @@ void NavigationStack::pop() {
         return;
     }
     QWidget* page = widget(count() - 1);
+    if (auto* guarded = dynamic_cast<Page*>(page)) {
+        if (!guarded->canGoBack()) {
+            guarded->goBack(*this);
+            return;
+        }
+        guarded->leaving();
+    }
     removeWidget(page);
     page->deleteLater();
     setCurrentIndex(count() - 1);

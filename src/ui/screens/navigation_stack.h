@@ -13,7 +13,8 @@ public:
     // Replaces every page with `root`.
     void setRoot(QWidget* root);
     void push(QWidget* page);
-    // Removes and deletes the top page; the root is never popped.
+    // Removes and deletes the top page; the root is never popped. A page that cannot be left
+    // now is asked to go back instead, so every way of leaving meets its guard.
     void pop();
     QWidget* top() const;
     QWidget* root() const;

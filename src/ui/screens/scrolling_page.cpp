@@ -44,6 +44,11 @@ ScrollingPage::ScrollingPage(const QString& title, NavigationStack& navigation, 
     page_->addWidget(scroll_, 1);
 }
 
+void ScrollingPage::addBottom(QWidget* widget) {
+    widget->setParent(this);
+    page_->addWidget(widget);
+}
+
 void ScrollingPage::addFixed(QWidget* widget) {
     widget->setParent(this);
     // After the title bar and the fixed widgets before it, above the scroll area.

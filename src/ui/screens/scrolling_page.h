@@ -25,6 +25,10 @@ public:
     // Puts a widget between the title bar and the scrolling content; it does not scroll.
     void addFixed(QWidget* widget);
 
+    // Puts a widget under the scrolling content, along the bottom of the page; it does not
+    // scroll.
+    void addBottom(QWidget* widget);
+
     static constexpr int contentWidth = 760;
 
 private:

@@ -296,7 +296,7 @@ QMenu::item { padding: 10px 24px; }
 QMenu::item:selected { background: %onSurfaceLayer%; }
 
 QFrame[role="divider"] { background: %outlineVariant%; max-height: 1px; min-height: 1px; border: none; }
-QWidget#actionBar, QWidget#conversionActions { background: %surfaceContainer%; border-top: 1px solid %outlineVariant%; }
+QWidget#actionBar, QWidget#conversionActions, QWidget#pdfToolsBottomBar { background: %surfaceContainer%; border-top: 1px solid %outlineVariant%; }
 QWidget#titleBar { background: %surface%; }
 )");
     const auto set = [&css](const char* key, const QString& value) {

@@ -9,11 +9,8 @@
 #include "ui/theme/app_theme.h"
 
 DiscreteSlider::DiscreteSlider(int minimum, int maximum, int divisions, QWidget* parent)
-    : QSlider(Qt::Horizontal, parent), divisions_(std::max(1, divisions)) {
-    setRange(minimum, maximum);
-    const int step = std::max(1, int(std::lround(double(maximum - minimum) / divisions_)));
-    setSingleStep(step);
-    setPageStep(step);
+    : QSlider(Qt::Horizontal, parent) {
+    setStops(minimum, maximum, divisions);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     // The action has moved the position by the raw step; it is put on a stop before the
@@ -21,6 +18,16 @@ DiscreteSlider::DiscreteSlider(int minimum, int maximum, int divisions, QWidget*
     connect(this, &QAbstractSlider::actionTriggered, this, &DiscreteSlider::_snap);
     connect(this, &QAbstractSlider::valueChanged, this,
             [this](int value) { Q_EMIT chosen(value); });
+}
+
+void DiscreteSlider::setStops(int minimum, int maximum, int divisions) {
+    const QSignalBlocker blocker(this);
+    divisions_ = std::max(1, divisions);
+    setRange(minimum, maximum);
+    const int step = std::max(1, int(std::lround(double(maximum - minimum) / divisions_)));
+    setSingleStep(step);
+    setPageStep(step);
+    update();
 }
 
 void DiscreteSlider::showValue(int value) {

@@ -13,6 +13,9 @@ class DiscreteSlider : public QSlider {
 public:
     DiscreteSlider(int minimum, int maximum, int divisions, QWidget* parent = nullptr);
 
+    // New ends and stops; the value shown is clamped to them without being reported.
+    void setStops(int minimum, int maximum, int divisions);
+
     // Shows a value, clamped to the ends, without reporting it as chosen.
     void showValue(int value);
 
@@ -34,5 +37,5 @@ private:
     int _nextStop(int from, int direction) const;
     void _snap(int action);
 
-    int divisions_;
+    int divisions_ = 1;
 };

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/format_pill.h"
@@ -26,7 +27,7 @@ QRect trailingRect(const QRect& rect) {
 }
 
 void paint(QPainter& painter, const QRect& rect, const FileInfo& file,
-           const std::optional<QPixmap>& thumbnail, bool hovered) {
+           const std::optional<QPixmap>& thumbnail, bool hovered, int trailingSpace) {
     const ColorScheme& s = AppTheme::current();
     const KindColors kind = KindColors::of(file.kind, s);
     painter.save();
@@ -59,7 +60,7 @@ void paint(QPainter& painter, const QRect& rect, const FileInfo& file,
     }
 
     const int textLeft = tile.right() + 14;
-    const int textRight = rect.right() - padding - trailingWidth - 4;
+    const int textRight = rect.right() - padding - std::max(trailingWidth, trailingSpace) - 4;
     const QFont nameFont = AppTheme::font(TextStyle::labelLarge);
     painter.setFont(nameFont);
     painter.setPen(s.onSurface);
@@ -164,7 +165,11 @@ void FileCard::_placeTrailing() {
 
 void FileCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    FileCardPainter::paint(painter, rect(), file_, _thumbnail(), false);
+    // A wider trailing element (several buttons) keeps the name from running under it.
+    const int trailingSpace = trailing_ != nullptr && trailing_->isVisible()
+                                  ? trailing_->sizeHint().width()
+                                  : FileCardPainter::trailingWidth;
+    FileCardPainter::paint(painter, rect(), file_, _thumbnail(), false, trailingSpace);
 }
 
 void FileCard::resizeEvent(QResizeEvent* event) {

@@ -21,9 +21,10 @@ inline constexpr int trailingWidth = 40;
 inline constexpr qint64 largeFileBytes = 209715200;  // 200 MiB
 
 // Paints the card into `rect`; `thumbnail` replaces the kind tile when given. The trailing
-// area is left empty for the caller.
+// area, `trailingSpace` pixels wide, is left empty for the caller.
 void paint(QPainter& painter, const QRect& rect, const FileInfo& file,
-           const std::optional<QPixmap>& thumbnail, bool hovered);
+           const std::optional<QPixmap>& thumbnail, bool hovered,
+           int trailingSpace = trailingWidth);
 
 // Where the trailing element goes in a card painted into `rect`.
 QRect trailingRect(const QRect& rect);
