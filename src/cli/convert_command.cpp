@@ -7,6 +7,7 @@
 #include "cli/output_folder.h"
 #include "cli/usage_error.h"
 #include "models/format_registry.h"
+#include "models/strict_options_reader.h"
 #include "services/ocr/recognition_languages.h"
 
 ConvertCommand::ConvertCommand(ServiceRegistry& registry, Terminal& terminal, QObject* parent)
@@ -99,8 +100,10 @@ void ConvertCommand::_chooseFormatAndOptions(const Arguments& arguments) {
     if (arguments.optionsJson) {
         ConversionOptions options;
         try {
-            options =
-                ConversionOptions::fromJson(Json::parse(arguments.optionsJson->toStdString()));
+            options = StrictOptionsReader::read(Json::parse(arguments.optionsJson->toStdString()));
+        } catch (const StrictOptionsReader::Invalid& error) {
+            throw UsageError(
+                QStringLiteral("--options is not a valid option record: %1").arg(error.message()));
         } catch (const std::exception& error) {
             throw UsageError(QStringLiteral("--options is not a valid option record: %1")
                                  .arg(QString::fromUtf8(error.what())));

@@ -38,6 +38,16 @@ TEST(CliUsage, MistakesGetOneLineAndExitTwo) {
          "ferrowick-convert: --options holds image options, but this batch uses audio options\n"},
         {{"--to", "mp3", "--options", "{oops", song},
          "ferrowick-convert: --options is not a valid option record: "},
+        // Typed records are read strictly: a slip is a mistake, not a default.
+        {{"--to", "png", "--options", "{\"quality\":70}", photo},
+         "ferrowick-convert: --options is not a valid option record: \"kind\" is missing: use "
+         "one of image, document, audio, video\n"},
+        {{"--to", "png", "--options", "{\"kind\":\"image\",\"resizeMode\":\"Percent\"}", photo},
+         "ferrowick-convert: --options is not a valid option record: unknown resizeMode "
+         "\"Percent\": use one of none, dimensions, percent\n"},
+        {{"--to", "png", "--options", "{\"kind\":\"image\",\"percent\":-10}", photo},
+         "ferrowick-convert: --options is not a valid option record: percent must be greater "
+         "than 0\n"},
         {{"--to", "mp3", "--output-dir", folder.write("a-file") + "/sub", song},
          "ferrowick-convert: cannot write to the folder"},
         // The draft's notice only speaks up when a file was left out.

@@ -22,6 +22,7 @@ public:
 class NoHeicWriter : public HeifSupport {
 public:
     bool canWriteHeic() override { return false; }
+    bool canWriteAvif() override { return false; }
     bool canReadHeif() override { return true; }
 };
 

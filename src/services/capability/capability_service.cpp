@@ -45,6 +45,7 @@ void CapabilityService::warmUp() {
         _safeEncoders();
         _safeDecoders();
         heif_->canWriteHeic();
+        heif_->canWriteAvif();
     } catch (...) {
         // A warm-up only saves time later; whatever failed here is asked again when needed.
     }
@@ -215,6 +216,10 @@ FormatAvailability CapabilityService::_imageCheck(const QString& inputId, const 
             outputId,
             QStringLiteral("Reading %1 on Linux needs libheif with an HEVC or AV1 decoder.")
                 .arg(labelOf(inputId)));
+    }
+    if (outputId == QLatin1String("avif") && !heif_->canWriteAvif()) {
+        // Without libheif's AV1 encoder only the media engine writes AVIF.
+        return _encoderCheck(outputId);
     }
     const bool mediaEngineOnly = std::all_of(
         plan.begin(), plan.end(), [](ImageEngine engine) { return engine == ImageEngine::ffmpeg; });

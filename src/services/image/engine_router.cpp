@@ -14,13 +14,19 @@ QString name(ImageEngine engine) {
     return {};
 }
 
+bool EngineRouter::isHeif(const QString& id) {
+    return id == QLatin1String("heic") || id == QLatin1String("avif");
+}
+
 QList<ImageEngine> EngineRouter::decodeOrderFor(const QString& inputId) {
     using enum ImageEngine;
+    // libvips reads HEIC and AVIF through libheif, which applies the pictures' own turns,
+    // mirrors and grids; the media engine gets an upright copy made by the same decoder.
     if (inputId == QLatin1String("heic")) {
-        return {native, ffmpeg};
+        return {builtin, native, ffmpeg};
     }
     if (inputId == QLatin1String("avif")) {
-        return {ffmpeg, native};
+        return {builtin, ffmpeg, native};
     }
     if (inputId == QLatin1String("gif") || inputId == QLatin1String("tiff") ||
         inputId == QLatin1String("bmp")) {
@@ -41,7 +47,9 @@ QList<ImageEngine> EngineRouter::encodeOrderFor(const QString& outputId) {
         return {native};
     }
     if (outputId == QLatin1String("avif")) {
-        return {ffmpeg};
+        // libheif's AV1 encoder is many times faster than the media engine's and keeps
+        // transparency and metadata; the engine stays for a libheif built without AV1.
+        return {native, builtin, ffmpeg};
     }
     return {builtin, ffmpeg};
 }
@@ -60,8 +68,9 @@ QList<ImageEngine> EngineRouter::orderFor(const QString& inputId, const QString&
 
 bool EngineRouter::builtinDecoderHandles(const QString& inputId) {
     // Only pictures Ferrowick accepts ever reach a decoder; the decode order says which of
-    // them the built-in one reads.
+    // them the built-in one reads. HEIC and AVIF need libheif, which a machine may lack, so
+    // whether they can be read is asked of the running library instead (HeifSupport).
     const FormatSpec* spec = FormatRegistry::spec(inputId);
-    return spec != nullptr && spec->kind == MediaKind::image &&
+    return spec != nullptr && spec->kind == MediaKind::image && !isHeif(inputId) &&
            decodeOrderFor(inputId).contains(ImageEngine::builtin);
 }

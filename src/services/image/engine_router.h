@@ -4,12 +4,12 @@
 #include <QString>
 
 // The three ways Ferrowick can write a picture. The declaration order is significant.
-//  - builtin: libvips on the conversion worker; decodes, edits, resizes and writes JPEG, PNG,
-//    BMP, GIF and TIFF.
+//  - builtin: libvips on the conversion worker; decodes (HEIC and AVIF through libheif),
+//    edits, resizes and writes JPEG, PNG, BMP, GIF, TIFF and AVIF.
 //  - native: the desktop's own codec stack (libjpeg-turbo, libpng, libwebp, libheif) reached
-//    through libvips; writes JPEG, PNG, WebP and HEIC, but cannot crop, rotate, mirror or
-//    stretch, and only ever scales down.
-//  - ffmpeg: the media engine with its image filters; the only writer of AVIF.
+//    through libvips; writes JPEG, PNG, WebP, HEIC and AVIF, but cannot crop, rotate, mirror
+//    or stretch, and only ever scales down.
+//  - ffmpeg: the media engine with its image filters; the fallback writer.
 enum class ImageEngine { builtin, native, ffmpeg };
 
 QString name(ImageEngine engine);
@@ -28,6 +28,10 @@ public:
     // sequence; the whole encode order when no engine can do both.
     static QList<ImageEngine> orderFor(const QString& inputId, const QString& outputId);
 
-    // Whether the built-in decoder reads the accepted picture format.
+    // Whether the built-in decoder reads the accepted picture format whatever the machine has:
+    // false for HEIC and AVIF, which it reads only where libheif is installed.
     static bool builtinDecoderHandles(const QString& inputId);
+
+    // "heic" or "avif": the formats libvips reads and writes through libheif.
+    static bool isHeif(const QString& id);
 };

@@ -29,6 +29,12 @@ constexpr int pdfPictureQuality = 95;
 // The largest width or height the WebP format can describe.
 constexpr int webpMaximumSide = 16383;
 
+// libheif takes the whole picture into memory, and its HEVC and AV1 encoders keep several
+// more copies: about 20 bytes a pixel at its peak (473 MB for a 24-megapixel photo). Larger HEIC
+// and AVIF pictures would need more than the 2 GB a conversion may take, where every other output
+// streams.
+constexpr qint64 heifMaximumPixels = 80'000'000;
+
 // Without a target the desktop codec is given minimums no picture reaches, so it never scales.
 constexpr int noMinimum = 32768;
 
@@ -120,8 +126,8 @@ ConversionResult ImageConverter::convert(const ConversionRequest& request) {
     const std::optional<ImageSizing::TargetSize> target =
         ImageSizing::resolveTarget(options, source);
 
-    if (outputId == QLatin1String("webp")) {
-        _checkWebpSize(options, target, dimensionsOf(request.input.path));
+    if (outputId == QLatin1String("webp") || EngineRouter::isHeif(outputId)) {
+        _checkOutputSize(request, options, target, dimensionsOf(request.input.path));
     }
 
     QStringList warnings;
@@ -156,20 +162,34 @@ ConversionResult ImageConverter::convert(const ConversionRequest& request) {
         QStringLiteral("Try a different output format."));
 }
 
-void ImageConverter::_checkWebpSize(const ImageOptions& options,
-                                    const std::optional<ImageSizing::TargetSize>& target,
-                                    std::optional<QSize> source) {
+void ImageConverter::_checkOutputSize(const ConversionRequest& request, const ImageOptions& options,
+                                      const std::optional<ImageSizing::TargetSize>& target,
+                                      std::optional<QSize> source) {
     std::optional<QSize> size = ImageSizing::editedSourceSize(options, source);
     if (size && target) {
         size = ImageSizing::resizedSize(*size, *target);
     } else if (target && target->width && target->height) {
         size = QSize(*target->width, *target->height);
     }
-    // Refused before any engine starts: the cause is the format's limit, not this machine.
-    if (size && std::max(size->width(), size->height()) > webpMaximumSide) {
+    if (!size) {
+        return;
+    }
+    // Refused before any engine starts: the cause is the format or the memory it needs, not
+    // this machine's encoders.
+    const QString& outputId = request.outputFormatId;
+    if (outputId == QLatin1String("webp") &&
+        std::max(size->width(), size->height()) > webpMaximumSide) {
         throw UnsupportedFormatException(
             QStringLiteral("WebP pictures can be at most 16383 pixels on a side. Choose a "
                            "smaller size."));
+    }
+    if (EngineRouter::isHeif(outputId) &&
+        qint64(size->width()) * size->height() > heifMaximumPixels) {
+        throw UnsupportedFormatException(
+            QStringLiteral("Ferrowick writes %1 pictures of up to %2 million pixels. Choose a "
+                           "smaller size.")
+                .arg(request.outputSpec().label)
+                .arg(heifMaximumPixels / 1'000'000));
     }
 }
 
@@ -199,6 +219,8 @@ ConversionResult ImageConverter::_runNative(const Attempt& attempt) {
         job.format = NativeImageCodec::Format::webp;
     } else if (outputId == QLatin1String("heic")) {
         job.format = NativeImageCodec::Format::heic;
+    } else if (outputId == QLatin1String("avif")) {
+        job.format = NativeImageCodec::Format::avif;
     } else {
         throw UnsupportedFormatException(
             QStringLiteral("The device encoder cannot write this format."));
@@ -255,7 +277,7 @@ ConversionResult ImageConverter::_runBuiltin(const Attempt& attempt) {
     // the output is finished, and the staged file goes with `output`.
     ImageEncoding::encodeImageFile(job);
     QStringList warnings = attempt.warnings;
-    if (options.keepMetadata && !ImageMetadata::formatHolds(job.format)) {
+    if (options.keepMetadata && !ImageMetadata::keepsExif(job.format)) {
         warnings.append(ImageMetadata::notPreservedWarning());
     }
     return FinishedOutput::commit(

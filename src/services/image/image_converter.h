@@ -51,10 +51,11 @@ private:
     };
 
     void _checkInput(const ConversionRequest& request) const;
-    // Raises the WebP size limit's message when the output would be larger than WebP allows.
-    static void _checkWebpSize(const ImageOptions& options,
-                               const std::optional<ImageSizing::TargetSize>& target,
-                               std::optional<QSize> source);
+    // Refuses, before any work, a WebP output larger than WebP allows and a HEIC or AVIF
+    // output larger than libheif can encode within the memory a conversion may take.
+    static void _checkOutputSize(const ConversionRequest& request, const ImageOptions& options,
+                                 const std::optional<ImageSizing::TargetSize>& target,
+                                 std::optional<QSize> source);
     ConversionResult _run(ImageEngine engine, const Attempt& attempt);
     ConversionResult _runNative(const Attempt& attempt);
     ConversionResult _runBuiltin(const Attempt& attempt);

@@ -32,6 +32,10 @@ bool hasFrames(const char* typeName) {
            name == QLatin1String("VipsForeignLoadWebpFile");
 }
 
+// The decoder's words for a picture above the pixel limit, turned into a message by
+// unreadable().
+const QString tooLargeReason = QStringLiteral("picture larger than the pixel limit");
+
 bool withinLimits(const vips::VImage& image) {
     return image.width() > 0 && image.height() > 0 &&
            qint64(image.width()) * image.height() <= ImageDecoder::maximumPixels;
@@ -50,6 +54,9 @@ std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access acces
     if (BmpCodec::isBmp(path)) {
         std::optional<vips::VImage> bmp = BmpCodec::read(path);
         if (bmp && !withinLimits(*bmp)) {
+            if (failure != nullptr) {
+                *failure = tooLargeReason;
+            }
             return std::nullopt;
         }
         return bmp;
@@ -94,6 +101,10 @@ std::optional<vips::VImage> ImageDecoder::open(const QString& path, Access acces
     }
     vips::VImage image(loaded, vips::STEAL);
     if (!withinLimits(image)) {
+        // Only the header has been read: refused before any pixel is decoded.
+        if (failure != nullptr) {
+            *failure = tooLargeReason;
+        }
         return std::nullopt;
     }
     return image;
@@ -191,6 +202,12 @@ UnreadableInputException ImageDecoder::unreadable(const std::optional<QString>& 
         QStringLiteral("unexpected end"),  QStringLiteral("outside of file")};
     const QString hint =
         QStringLiteral("The file may be damaged, or use a format this device cannot read.");
+    if (reason == tooLargeReason) {
+        return UnreadableInputException(
+            QStringLiteral("This picture is too large to convert: it has more than 500 million "
+                           "pixels."),
+            QStringLiteral("Make a smaller copy in an image editor, then convert the copy."));
+    }
     if (reason) {
         for (const QString& sign : endsEarly) {
             if (reason->contains(sign, Qt::CaseInsensitive)) {

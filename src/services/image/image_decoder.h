@@ -23,16 +23,16 @@ public:
     // stacked top to bottom (the "page-height" field then gives one frame's height).
     enum class Frames { first, all };
 
-    // Pictures above this many pixels are refused rather than decoded (a tiny file can claim
-    // a gigantic size).
+    // Pictures above this many pixels are refused from their header rather than decoded (a tiny
+    // file can claim a gigantic size); unreadable() then says the picture is too large.
     static constexpr qint64 maximumPixels = 500'000'000;
 
     // Opens the picture lazily: only the header is read until pixels are asked for. The
     // pixels are as stored (see upright()). None when no trusted decoder reads the file.
     // Loading stops with an error at the first sign of a damaged or truncated file, rather
     // than filling the rest of the picture with grey. `failure`, when given, receives the
-    // decoder's own words when it refuses the file. `page` picks a later page of a multi-page
-    // file (TIFF); 0 is the first.
+    // decoder's own words when it refuses the file (or the pixel limit's reason). `page` picks a
+    // later page of a multi-page file (TIFF); 0 is the first.
     static std::optional<vips::VImage> open(const QString& path, Access access,
                                             Frames frames = Frames::first,
                                             QString* failure = nullptr, int page = 0);

@@ -11,7 +11,7 @@
 struct ImageEncodeJob {
     QString sourcePath;
     QString outputPath;
-    QString format;  // output id: "jpg", "png", "bmp", "gif" or "tiff"
+    QString format;  // output id: "jpg", "png", "bmp", "gif", "tiff" or "avif"
     int quality = 85;
     std::optional<int> width;  // target size in pixels; a side that is none follows the other
     std::optional<int> height;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "models/format_registry.h"
 #include "models/image_edits.h"
+#include "services/image/engine_router.h"
 #include "services/image/image_bmp_codec.h"
 #include "services/image/image_decoder.h"
 #include "services/image/image_metadata.h"
@@ -21,9 +23,15 @@ namespace {
 // The largest width or height the WebP format can describe.
 constexpr int webpMaximumSide = 16383;
 
-const QStringList builtinFormats = {QStringLiteral("jpg"), QStringLiteral("png"),
-                                    QStringLiteral("bmp"), QStringLiteral("gif"),
-                                    QStringLiteral("tiff")};
+const QStringList builtinFormats = {QStringLiteral("jpg"),  QStringLiteral("png"),
+                                    QStringLiteral("bmp"),  QStringLiteral("gif"),
+                                    QStringLiteral("tiff"), QStringLiteral("avif")};
+
+// The AV1 encoder's effort, 0 (fastest) to 9. At the qualities people pick (85 by default) the
+// default effort of 4 spends about five times as long on a 24-megapixel photo as `vips copy`
+// does at its own quality of 50; effort 2 takes about as long as that and writes a file of the
+// same size.
+constexpr int avifEffort = 2;
 
 vips::VImage flattenedOnWhite(const vips::VImage& image) {
     if (!image.has_alpha()) {
@@ -51,6 +59,31 @@ void writeWebpWithoutMetadata(const vips::VImage& image, int quality, const QStr
                                   QStringLiteral("Check that you can write to the output folder."),
                                   file.errorString());
     }
+}
+
+// libheif writes 8-bit pictures here (the form every reader takes); its default quality is far
+// below what the option asks for, so it is always given. Transparency travels as an alpha plane.
+void saveHeif(const vips::VImage& image, bool av1, int quality, bool strip,
+              const QByteArray& file) {
+    const vips::VImage eight =
+        image.format() == VIPS_FORMAT_UCHAR ? image : image.colourspace(VIPS_INTERPRETATION_sRGB);
+    vips::VOption* options = vips::VImage::option()
+                                 ->set("Q", quality)
+                                 ->set("bitdepth", 8)
+                                 ->set("compression", av1 ? VIPS_FOREIGN_HEIF_COMPRESSION_AV1
+                                                          : VIPS_FOREIGN_HEIF_COMPRESSION_HEVC)
+                                 ->set("strip", strip);
+    if (av1) {
+        options->set("effort", avifEffort);
+    }
+    eight.heifsave(file.constData(), options);
+}
+
+// A file named HEIC or AVIF that no trusted decoder here claims: libvips may lack libheif, or
+// the file is another kind of picture under that name. The media engine reads such files too,
+// so it gets its turn.
+bool mediaEngineMayRead(const QString& path) {
+    return EngineRouter::isHeif(FormatRegistry::canonicalId(QFileInfo(path).suffix()));
 }
 
 vips::VImage rotatedClockwise(const vips::VImage& image, int degrees) {
@@ -119,18 +152,8 @@ void save(const vips::VImage& image, const QString& formatId, int quality, bool 
         } else {
             writeWebpWithoutMetadata(image, q, path);
         }
-    } else if (formatId == QLatin1String("heic")) {
-        // libheif writes 8-bit HEVC here (the form every reader takes); its default quality is
-        // far below what the option asks for, so it is always given.
-        vips::VImage eight = image.format() == VIPS_FORMAT_UCHAR
-                                 ? image
-                                 : image.colourspace(VIPS_INTERPRETATION_sRGB);
-        eight.heifsave(file.constData(),
-                       vips::VImage::option()
-                           ->set("Q", q)
-                           ->set("bitdepth", 8)
-                           ->set("compression", VIPS_FOREIGN_HEIF_COMPRESSION_HEVC)
-                           ->set("strip", strip));
+    } else if (formatId == QLatin1String("heic") || formatId == QLatin1String("avif")) {
+        saveHeif(image, formatId == QLatin1String("avif"), q, strip, file);
     } else if (formatId == QLatin1String("gif")) {
         image.gifsave(file.constData(), vips::VImage::option()->set("strip", strip));
     } else if (formatId == QLatin1String("tiff")) {
@@ -155,6 +178,12 @@ qint64 processImageFile(const ImageEncodeJob& job) {
     QString failure;
     std::optional<vips::VImage> stored =
         ImageDecoder::open(job.sourcePath, ImageDecoder::Access::sequential, frames, &failure);
+    if (!stored && failure.isEmpty() && mediaEngineMayRead(job.sourcePath)) {
+        // Not UnreadableInputException: the media engine may still read the file.
+        throw ConversionException(
+            QStringLiteral("This image could not be decoded."),
+            QStringLiteral("The file may be damaged, or use a format this device cannot read."));
+    }
     if (!stored) {
         throw ImageDecoder::unreadable(failure);
     }

@@ -11,10 +11,11 @@
 namespace ImageEncoding {
 
 // The built-in engine's whole job: decode (with the stored orientation applied), rotate,
-// mirror, crop, resize with a cubic kernel and encode JPEG, PNG, BMP, GIF or TIFF into
+// mirror, crop, resize with a cubic kernel and encode JPEG, PNG, BMP, GIF, TIFF or AVIF into
 // job.outputPath. Returns the number of bytes written.
 // Raises UnreadableInputException "This image could not be decoded." when no decoder reads
-// the source, UnsupportedFormatException "The built-in encoder cannot write {FORMAT} files."
+// the source (a plain ConversionException for a HEIC or AVIF name, which the media engine may
+// still read), UnsupportedFormatException "The built-in encoder cannot write {FORMAT} files."
 // for other formats, and ConversionException when encoding or writing fails.
 qint64 processImageFile(const ImageEncodeJob& job);
 
@@ -28,7 +29,7 @@ int saverQuality(int quality);
 // Resizes to exactly `size` with a cubic kernel, each axis scaled on its own.
 vips::VImage resizeExactly(const vips::VImage& image, QSize size);
 
-// Writes `image` as `formatId` ("jpg", "png", "webp", "heic", "gif", "tiff" or "bmp") to
+// Writes `image` as `formatId` ("jpg", "png", "webp", "heic", "avif", "gif", "tiff" or "bmp") to
 // `path`, leaving the metadata out when `strip` is set. JPEG and BMP cannot be transparent:
 // transparent parts are laid over white. Raises vips::VError when libvips fails and
 // ConversionException when a BMP cannot be written.

@@ -17,6 +17,10 @@ bool formatHolds(const QString& formatId) {
     return holding.contains(formatId);
 }
 
+bool keepsExif(const QString& formatId) {
+    return formatHolds(formatId) && formatId != QLatin1String("tiff");
+}
+
 bool strips(bool keepMetadata, const QString& formatId) {
     return !keepMetadata || !formatHolds(formatId);
 }

@@ -17,6 +17,11 @@ QString notPreservedWarning();
 // AVIF. BMP and GIF cannot.
 bool formatHolds(const QString& formatId);
 
+// Whether the camera's EXIF data (date, camera, GPS) survives in the format as libvips writes
+// it: JPEG, PNG, WebP, HEIC and AVIF. libvips writes TIFF without EXIF (it keeps XMP and the
+// colour profile), so a TIFF output gets the note that metadata could not be preserved.
+bool keepsExif(const QString& formatId);
+
 // Whether the saver must leave all metadata out.
 bool strips(bool keepMetadata, const QString& formatId);
 

@@ -19,6 +19,8 @@ QString NativeImageCodec::formatId(Format format) {
             return QStringLiteral("webp");
         case Format::heic:
             return QStringLiteral("heic");
+        case Format::avif:
+            return QStringLiteral("avif");
     }
     return {};
 }
@@ -36,6 +38,7 @@ bool NativeImageCodec::canWrite(Format format) {
             saver = "webpsave";
             break;
         case Format::heic:
+        case Format::avif:
             saver = "heifsave";
             break;
     }

@@ -6,12 +6,12 @@
 
 // The desktop's own picture codecs (libjpeg-turbo, libpng, libwebp, libheif), reached through
 // libvips, behaving like a phone's system image compressor: it reads any picture those read,
-// writes JPEG, PNG, WebP or HEIC, and can only scale down, keeping the shape, to the smallest
+// writes JPEG, PNG, WebP, HEIC or AVIF, and can only scale down, keeping the shape, to the smallest
 // size that still covers a minimum width and height. It never crops, turns or stretches; the
 // picture is always written upright.
 class NativeImageCodec {
 public:
-    enum class Format { jpeg, png, webp, heic };
+    enum class Format { jpeg, png, webp, heic, avif };
 
     // The codec has no encoder for the format, or the encoder refused the picture.
     class Unsupported : public std::runtime_error {
@@ -33,7 +33,7 @@ public:
         bool keepAnimation = false;
     };
 
-    // The format id ("jpg", "png", "webp", "heic") the codec writes for a format.
+    // The format id ("jpg", "png", "webp", "heic", "avif") the codec writes for a format.
     static QString formatId(Format format);
 
     // Whether this desktop has the encoder for the format.

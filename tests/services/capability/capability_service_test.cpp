@@ -39,8 +39,10 @@ public:
 class CannedHeif : public HeifSupport {
 public:
     bool write = false;
+    bool writeAvif = false;
     bool read = false;
     bool canWriteHeic() override { return write; }
+    bool canWriteAvif() override { return writeAvif; }
     bool canReadHeif() override { return read; }
 };
 
@@ -163,6 +165,14 @@ TEST_F(Capabilities, OnlyMediaEngineOutputsAskForTheEncoderList) {
     EXPECT_EQ(engine->encoderListings, 1);
 }
 
+TEST_F(Capabilities, AvifNeedsTheMediaEngineOnlyWithoutLibheifsAv1Encoder) {
+    engine->encoderList = {"libx264"};
+    heif->writeAvif = true;
+    EXPECT_TRUE(ask(MediaKind::image, "png", "avif").available);
+    EXPECT_TRUE(ask(MediaKind::image, "jpg", "avif", rotated()).available);
+    EXPECT_EQ(engine->encoderListings, 0);
+}
+
 class AvifDecoders : public Capabilities,
                      public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
 
@@ -254,19 +264,23 @@ TEST(RealEngine, OffersEveryOutputOfAVideoAndAnAudioFile) {
     EXPECT_TRUE(service.resolve({}, "png", MediaKind::image, "avif").available);
 }
 
-// The HEIC answer agrees with what the vips command line manages on this machine.
-TEST(RealEngine, HeicOutputMatchesWhatLibheifCanWrite) {
+// The HEIC and AVIF answers agree with what the vips command line manages on this machine.
+TEST(RealEngine, HeifOutputsMatchWhatLibheifCanWrite) {
     TempFolder folder;
     const QString source =
         ImageFixtures::saveWithVips(ImageFixtures::photo(96, 64), folder.filePath("in.png"));
-    QProcess vips;
-    vips.start("vips", {"copy", source, folder.filePath("out.heic") + "[compression=hevc]"});
-    ASSERT_TRUE(vips.waitForFinished(60000));
-    const bool commandLineWrites =
-        vips.exitCode() == 0 && QFile(folder.filePath("out.heic")).size() > 0;
+    const auto commandLineWrites = [&](const QString& name, const QString& compression) {
+        QProcess vips;
+        vips.start("vips",
+                   {"copy", source,
+                    folder.filePath(name) + QStringLiteral("[compression=%1]").arg(compression)});
+        return vips.waitForFinished(60000) && vips.exitCode() == 0 &&
+               QFile(folder.filePath(name)).size() > 0;
+    };
 
     LibvipsHeifSupport heif;
-    EXPECT_EQ(heif.canWriteHeic(), commandLineWrites);
+    EXPECT_EQ(heif.canWriteHeic(), commandLineWrites("out.heic", "hevc"));
+    EXPECT_EQ(heif.canWriteAvif(), commandLineWrites("out.avif", "av1"));
     EXPECT_TRUE(heif.canReadHeif());
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "models/format_registry.h"
 #include "services/media_engine/ffmpeg_service.h"
@@ -111,22 +112,55 @@ TEST_F(ImageConverterTest, PlainConversionsNeedNoMediaEngine) {
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
-TEST_F(ImageConverterTest, HeicWithEditsGoesThroughTheMediaEngine) {
+TEST_F(ImageConverterTest, HeicWithEditsIsEditedByTheBuiltinEngine) {
     const QString heic = saveHeif(quadrants(64, 48), inputs.filePath("phone.heic"));
     // Without edits the desktop codec reads and writes it.
     EXPECT_EQ(quadrantNames(convert(request(heic, "png")).primaryPath()), "RGBW");
-    EXPECT_TRUE(ffmpeg.runs.isEmpty());
 
-    // With a crop only the media engine can, and it reads an upright copy made for it.
+    // With a crop libvips decodes it through libheif and cuts it itself.
     const ImageOptions crop = ImageOptions{}.copyWith({.crop = ImageCrop{0.5, 0, 0.5, 1}});
     const ConversionResult cropped = convert(request(heic, "png", crop));
-    ASSERT_EQ(ffmpeg.runs.size(), 1);
-    const QStringList& arguments = ffmpeg.runs.first();
-    EXPECT_EQ(arguments.mid(arguments.indexOf("-vf"), 2),
-              QStringList({"-vf", "crop=iw*0.500000:ih*1.000000:iw*0.500000:ih*0.000000"}));
-    EXPECT_EQ(arguments.mid(0, 3), QStringList({"-protocol_whitelist", "file", "-i"}));
     EXPECT_EQ(sizeOf(cropped.primaryPath()), QSize(32, 48));
     EXPECT_EQ(quadrantNames(cropped.primaryPath()), "GGWW");
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+// AVIF pictures as phones and avifenc store them: turned (irot), mirrored (imir) or cut into
+// tiles (grid). libheif applies all three, so every engine sees the upright picture.
+TEST_F(ImageConverterTest, TransformedAvifsDecodeUpright) {
+    // Grid tiles must be at least 64 pixels on a side.
+    const QString png = saveWithVips(quadrants(256, 192), inputs.filePath("q.png"));
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QSize size;
+        const char* quadrants;
+    } cases[] = {
+        // irot 1 turns the shown picture a quarter anticlockwise.
+        {"turned", {"--irot", "1"}, {192, 256}, "GWRB"},
+        {"mirrored", {"--imir", "1"}, {256, 192}, "GRWB"},
+        {"tiled", {"--grid", "2x2"}, {256, 192}, "RGBW"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString avif = inputs.filePath(QStringLiteral("%1.avif").arg(c.name));
+        QStringList arguments = {"--min", "0", "--max", "10", "-s", "9"};
+        arguments << c.arguments << png << avif;
+        ASSERT_EQ(DocumentTestSupport::run("avifenc", arguments).exitCode, 0);
+        for (const char* output : {"png", "jpg", "tiff"}) {
+            const ConversionResult result = convert(request(avif, output));
+            EXPECT_EQ(sizeOf(result.primaryPath()), c.size) << output;
+            EXPECT_EQ(quadrantNames(result.primaryPath()), c.quadrants) << output;
+        }
+        // A rotation on top of the stored one: edits start from the upright picture.
+        const ConversionResult turned =
+            convert(request(avif, "webp", ImageOptions{}.rotatedBy(180)));
+        EXPECT_EQ(sizeOf(turned.primaryPath()), c.size);
+        QString reversed = c.quadrants;
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(quadrantNames(turned.primaryPath()), reversed);
+    }
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
@@ -153,15 +187,26 @@ TEST_F(ImageConverterTest, EditsNoEngineCanApply) {
     EXPECT_TRUE(outputFiles().isEmpty());
 }
 
-TEST_F(ImageConverterTest, AvifIsWrittenByTheMediaEngineOnly) {
-    const QString png = saveWithVips(quadrants(64, 48), inputs.filePath("p.png"));
+TEST_F(ImageConverterTest, AvifIsWrittenByLibheifWithItsTransparency) {
+    const QString png = makeTransparentPng(inputs.filePath("logo.png"));
     const ConversionResult result = convert(request(png, "avif"));
-    ASSERT_EQ(ffmpeg.runs.size(), 1);
-    const QStringList& arguments = ffmpeg.runs.first();
-    EXPECT_EQ(arguments.mid(arguments.indexOf("-crf"), 2), QStringList({"-crf", "16"}));
-    EXPECT_FALSE(arguments.contains("-vf"));
-    EXPECT_TRUE(arguments.last().startsWith("file:"));
-    EXPECT_EQ(quadrantNames(result.primaryPath()), "RGBW");
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+    EXPECT_TRUE(result.warnings.isEmpty());
+    const vips::VImage written =
+        vips::VImage::new_from_file(QFile::encodeName(result.primaryPath()).constData());
+    EXPECT_EQ(QLatin1String(written.get_string("vips-loader")), QLatin1String("heifload"));
+    ASSERT_TRUE(written.has_alpha());
+    // The transparent half stays transparent; the pixels under it do not show.
+    EXPECT_LT(written.extract_band(3).extract_area(40, 0, 24, 48).max(), 8);
+    EXPECT_GT(written.extract_band(3).extract_area(0, 0, 24, 48).min(), 247);
+    EXPECT_TRUE(near(*colourAt(result.primaryPath(), 0.25, 0.5), red));
+
+    // Edits go through the built-in engine, which writes AVIF with libheif too.
+    const QString jpeg = saveJpeg(quadrants(64, 48), inputs.filePath("q.jpg"));
+    const ConversionResult turned = convert(request(jpeg, "avif", ImageOptions{}.rotatedBy(90)));
+    EXPECT_EQ(sizeOf(turned.primaryPath()), QSize(48, 64));
+    EXPECT_EQ(quadrantNames(turned.primaryPath()), "BRWG");
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
     EXPECT_TRUE(temporaryFiles().isEmpty());
 }
 
@@ -270,6 +315,72 @@ TEST_F(ImageConverterTest, TooLargeForWebpSaysWhy) {
     EXPECT_TRUE(outputFiles().size() == 1);
 }
 
+// A PNG whose header claims `width` x `height` pixels, followed by a few bytes of picture data:
+// what a damaged or hostile file looks like to a decoder that trusts headers.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 value = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            value ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit) {
+                value = (value >> 1) ^ (0xEDB88320u & (0u - (value & 1u)));
+            }
+        }
+        return ~value;
+    };
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = char((value >> (24 - 8 * i)) & 0xFF);
+        }
+        return bytes;
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type) + data;
+        return bigEndian(quint32(data.size())) + body + bigEndian(crc(body));
+    };
+    // 8-bit grey, no interlacing.
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\0\0\0\0", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", QByteArray("\x78\x9c\x63\x00\x00", 5)) + chunk("IEND", {});
+}
+
+TEST_F(ImageConverterTest, PicturesAboveTheLimitAreRefusedBeforeDecoding) {
+    // 25 000 x 20 001 is just over 500 million pixels.
+    const QString huge = inputs.write("poster.png", pngClaiming(25000, 20001));
+    for (const char* output : {"jpg", "png", "heic", "avif", "tiff"}) {
+        EXPECT_EQ(failure<UnreadableInputException>(request(huge, output)),
+                  std::pair(QString("This picture is too large to convert: it has more than "
+                                    "500 million pixels."),
+                            QString("Make a smaller copy in an image editor, then convert the "
+                                    "copy.")))
+            << output;
+    }
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+    EXPECT_TRUE(outputFiles().isEmpty());
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+TEST_F(ImageConverterTest, HeifOutputsAboveTheirMemoryBudgetAreRefusedBeforeAnyWork) {
+    // 120 million pixels by its header; its pixels are never needed to refuse it.
+    const QString poster = inputs.write("poster.png", pngClaiming(12000, 10000));
+    for (const char* output : {"heic", "avif"}) {
+        EXPECT_EQ(failure<UnsupportedFormatException>(request(poster, output)),
+                  std::pair(QStringLiteral("Ferrowick writes %1 pictures of up to 80 million "
+                                           "pixels. Choose a smaller size.")
+                                .arg(QString(output).toUpper()),
+                            QString()))
+            << output;
+    }
+    // Made smaller it passes the check, and only then is the picture read (and found cut).
+    const ImageOptions half =
+        ImageOptions{}.copyWith({.resizeMode = ResizeMode::percent, .percent = 50});
+    EXPECT_EQ(failure<UnreadableInputException>(request(poster, "heic", half)).first,
+              QString("This picture is damaged: it ends early."));
+    EXPECT_TRUE(ffmpeg.runs.isEmpty());
+    EXPECT_TRUE(outputFiles().isEmpty());
+}
+
 TEST_F(ImageConverterTest, FallsBackToTheMediaEngineForFilesOnlyItReads) {
     // A PPM picture under a HEIC name, with "%d" in it, which the engine's image reader would
     // otherwise take for a numbered sequence.
@@ -313,8 +424,8 @@ TEST_F(ImageConverterTest, MetadataWarningOnlyWhereItCannotBeKept) {
         saveJpeg(quadrants(32, 24), inputs.filePath("camera.jpg"), {.orientation = 6, .gps = true});
     const ImageOptions keep = ImageOptions{}.copyWith({.keepMetadata = true});
     const std::pair<const char*, bool> cases[] = {
-        {"jpg", false},  {"png", false}, {"webp", false}, {"heic", false},
-        {"tiff", false}, {"bmp", true},  {"gif", true},   {"avif", true},
+        {"jpg", false}, {"png", false}, {"webp", false}, {"heic", false},
+        {"tiff", true}, {"bmp", true},  {"gif", true},   {"avif", false},
     };
     for (const auto& [output, warned] : cases) {
         const ConversionResult result = convert(request(jpeg, output, keep));
@@ -322,9 +433,7 @@ TEST_F(ImageConverterTest, MetadataWarningOnlyWhereItCannotBeKept) {
                   warned ? QStringList{"Metadata could not be preserved for this format."}
                          : QStringList{})
             << output;
-        if (!warned && QLatin1String(output) != QLatin1String("tiff")) {
-            EXPECT_TRUE(metadataOf(result.primaryPath()).gps) << output;
-        }
+        EXPECT_EQ(metadataOf(result.primaryPath()).gps, !warned) << output;
         // Without the switch nothing is written and nothing is said.
         const ConversionResult plain = convert(request(jpeg, output));
         EXPECT_TRUE(plain.warnings.isEmpty()) << output;

@@ -140,7 +140,7 @@ TEST_F(ImageEncodingTest, WritesEveryBuiltinFormatAndRefusesOthers) {
     EXPECT_EQ(uchar(header[14]), 40);  // BITMAPINFOHEADER, the form every reader takes
     EXPECT_EQ(uchar(header[28]), 24);  // bits per pixel
 
-    for (const char* format : {"webp", "heic", "avif", "xyz"}) {
+    for (const char* format : {"webp", "heic", "xyz"}) {
         try {
             ImageEncoding::processImageFile(job(source, QStringLiteral("out.%1").arg(format)));
             ADD_FAILURE() << format;
