@@ -12,8 +12,9 @@
 
 class StagedOutput;
 
-// Converts videos: MP4, MOV and WebM with one engine run, animated GIF with two (a colour
-// palette, then the frames mapped onto it), and audio files by extracting the sound track.
+// Converts videos: MP4, MOV and WebM with one engine run (two for a size target: one to
+// measure the clip, one to encode it), animated GIF with two (a colour palette, then the frames
+// mapped onto it), and audio files by extracting the sound track.
 // Trim, resize, frame rate, quality preset, size target and fast export come from the
 // request's VideoOptions.
 class VideoConverter : public Converter {
