@@ -52,10 +52,16 @@ QString makeVideo(const QString& path, const VideoClip& clip) {
                                       .arg(size)
                                       .arg(clip.fps)
                                       .arg(seconds)
-                                : QStringLiteral("testsrc=size=%1:rate=%2:duration=%3")
-                                      .arg(size)
-                                      .arg(clip.fps)
-                                      .arg(seconds);
+                            : clip.grain ? QStringLiteral(
+                                               "testsrc2=size=%1:rate=%2:duration=%3,"
+                                               "noise=alls=12:allf=t")
+                                               .arg(size)
+                                               .arg(clip.fps)
+                                               .arg(seconds)
+                                         : QStringLiteral("testsrc=size=%1:rate=%2:duration=%3")
+                                               .arg(size)
+                                               .arg(clip.fps)
+                                               .arg(seconds);
     QStringList arguments = {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                              picture};
     if (clip.audio) {
@@ -120,14 +126,22 @@ std::optional<MediaInfo> probe(const QString& path) {
     const QJsonObject format = root.value(QStringLiteral("format")).toObject();
     info.formatName = format.value(QStringLiteral("format_name")).toString();
     info.duration = format.value(QStringLiteral("duration")).toString().toDouble();
+    info.bitRate = format.value(QStringLiteral("bit_rate")).toString().toLongLong();
     for (const auto& value : root.value(QStringLiteral("streams")).toArray()) {
         const QJsonObject stream = value.toObject();
         const QString type = stream.value(QStringLiteral("codec_type")).toString();
-        if (type == QLatin1String("video") && info.videoCodec.isEmpty()) {
+        const bool attached = stream.value(QStringLiteral("disposition"))
+                                  .toObject()
+                                  .value(QStringLiteral("attached_pic"))
+                                  .toInt() != 0;
+        if (type == QLatin1String("video") && attached) {
+            info.hasCoverArt = true;
+        } else if (type == QLatin1String("video") && info.videoCodec.isEmpty()) {
             info.videoCodec = stream.value(QStringLiteral("codec_name")).toString();
             info.width = stream.value(QStringLiteral("width")).toInt();
             info.height = stream.value(QStringLiteral("height")).toInt();
             info.frameRate = rational(stream.value(QStringLiteral("avg_frame_rate")).toString());
+            info.videoBitRate = stream.value(QStringLiteral("bit_rate")).toString().toLongLong();
         } else if (type == QLatin1String("audio") && info.audioCodec.isEmpty()) {
             info.audioCodec = stream.value(QStringLiteral("codec_name")).toString();
             info.sampleRate = stream.value(QStringLiteral("sample_rate")).toString().toInt();

@@ -20,6 +20,9 @@ struct VideoClip {
     // Random pixels instead of the test pattern: costly to compress, so an encoder has to
     // spend the bitrate it is given.
     bool noise = false;
+    // The test picture under moving film grain: hard to compress like a dim phone clip, yet
+    // with real shapes for the encoder to keep, where pure noise has none.
+    bool grain = false;
     // A display rotation written into the container, as phones store portrait video.
     std::optional<int> rotation;
 };
@@ -47,6 +50,9 @@ struct MediaInfo {
     int sampleRate = 0;
     QString sampleFormat;  // "s16", "fltp" …
     qint64 audioBitRate = 0;
+    qint64 videoBitRate = 0;   // the stream's own; 0 where the container keeps none (WebM)
+    qint64 bitRate = 0;        // the whole file's
+    bool hasCoverArt = false;  // a picture stream marked as attached (cover art)
 };
 std::optional<MediaInfo> probe(const QString& path);
 

@@ -20,12 +20,16 @@ ConversionResult AudioConverter::convert(const ConversionRequest& request) {
     // Only loudness normalisation needs to know the source's rate and sample format.
     const std::optional<AudioStreamInfo> sourceAudio =
         options.normalizeVolume ? ffmpeg_.probeAudioStream(request.input.path) : std::nullopt;
+    const std::optional<CoverArt> cover = ffmpeg_.probeCoverArt(request.input.path);
     request.checkCancelled();
+    const bool keepsCover = cover && AudioEncoding::holdsCoverArt(outputId);
 
     StagedOutput output(request.outputPath);
-    // "-vn" drops any picture stream, such as embedded cover art.
+    // Without cover art to keep, "-vn" leaves out every picture stream.
     const QStringList arguments =
-        FfmpegService::inputArguments(request.input.path) + QStringList{QStringLiteral("-vn")} +
+        FfmpegService::inputArguments(request.input.path) +
+        (keepsCover ? AudioEncoding::coverArtArguments(*cover)
+                    : QStringList{QStringLiteral("-vn")}) +
         AudioEncoding::codecArguments(outputId, options) +
         AudioEncoding::filterArgumentsFor(outputId, options, sourceAudio) +
         QStringList{FfmpegService::fileUrl(output.tempPath())};
@@ -44,6 +48,9 @@ ConversionResult AudioConverter::convert(const ConversionRequest& request) {
     OutputSpan::checkComplete(ffmpeg_, output.tempPath(), duration);
 
     QStringList warnings = AudioEncoding::rateNotes(outputId, options);
+    if (cover && !keepsCover) {
+        warnings << AudioEncoding::coverArtDroppedNote(spec.label);
+    }
     if (AudioEncoding::isLossless(outputId) && options.preset != AudioQualityPreset::original) {
         warnings << QStringLiteral("%1 is lossless, so the quality preset was not applied.")
                         .arg(spec.label);

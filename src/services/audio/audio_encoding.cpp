@@ -131,6 +131,29 @@ QStringList filterArgumentsFor(const QString& outputId, const AudioOptions& opti
     return arguments;
 }
 
+bool holdsCoverArt(const QString& outputId) {
+    return outputId == QLatin1String("mp3") || outputId == QLatin1String("m4a") ||
+           outputId == QLatin1String("flac");
+}
+
+QStringList coverArtArguments(const CoverArt& cover) {
+    const bool playersShowIt =
+        cover.codec == QLatin1String("mjpeg") || cover.codec == QLatin1String("png");
+    return {QStringLiteral("-map"),
+            QStringLiteral("0:a:0"),
+            QStringLiteral("-map"),
+            QStringLiteral("0:%1").arg(cover.streamIndex),
+            QStringLiteral("-c:v"),
+            playersShowIt ? QStringLiteral("copy") : QStringLiteral("png"),
+            QStringLiteral("-disposition:v:0"),
+            QStringLiteral("attached_pic")};
+}
+
+QString coverArtDroppedNote(const QString& outputLabel) {
+    return QStringLiteral("%1 files cannot hold cover art, so the cover art was left out.")
+        .arg(outputLabel);
+}
+
 QStringList rateNotes(const QString& outputId, const AudioOptions& options) {
     if (outputId == QLatin1String("opus") && options.sampleRate &&
         opusSampleRate(*options.sampleRate) != *options.sampleRate) {

@@ -39,6 +39,19 @@ int opusSampleRate(int wanted);
 QStringList filterArgumentsFor(const QString& outputId, const AudioOptions& options,
                                const std::optional<AudioStreamInfo>& source);
 
+// Whether the output's container keeps a cover picture: MP3 (ID3 picture frame), M4A (the
+// "covr" atom) and FLAC (a picture block). This engine's Ogg muxer cannot write one, and WAV
+// and raw AAC have no place for it.
+bool holdsCoverArt(const QString& outputId);
+
+// What takes the place of "-vn" when the source has cover art and the output holds it: the
+// first sound stream and the picture, the picture copied when it is JPEG or PNG (the formats
+// every player shows) and turned into PNG otherwise, marked as the attached picture.
+QStringList coverArtArguments(const CoverArt& cover);
+
+// The note when cover art was left out because the output cannot hold it.
+QString coverArtDroppedNote(const QString& outputLabel);
+
 // The notes that go with filterArgumentsFor(): opusRateNote() when an asked-for rate was changed.
 QStringList rateNotes(const QString& outputId, const AudioOptions& options);
 

@@ -578,3 +578,118 @@ std::optional<AudioStreamInfo> FfmpegService::probeAudioStream(const QString& pa
     const auto info = _probe(path);
     return info ? audioStreamFromProbe(*info) : std::nullopt;
 }
+
+namespace {
+
+bool isAttachedPicture(const Json& stream) {
+    const Json* disposition = member(stream, "disposition");
+    const auto flag = disposition != nullptr ? number(*disposition, "attached_pic") : std::nullopt;
+    return flag && *flag != 0;
+}
+
+// ffprobe writes bitrates as text of bits per second.
+std::optional<double> bitsPerSecond(const Json& object) {
+    const Json* value = member(object, "bit_rate");
+    if (value == nullptr || !value->is_string()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double bits = QString::fromStdString(value->get<std::string>()).toDouble(&ok);
+    return ok && std::isfinite(bits) && bits > 0 ? std::optional<double>(bits) : std::nullopt;
+}
+
+// "30000/1001" as 29.97; none for "0/0" and anything unreadable.
+std::optional<double> rateOf(const Json& stream, const char* key) {
+    const Json* value = member(stream, key);
+    if (value == nullptr || !value->is_string()) {
+        return std::nullopt;
+    }
+    const QStringList parts = QString::fromStdString(value->get<std::string>()).split('/');
+    bool numeratorOk = false;
+    bool denominatorOk = parts.size() == 1;
+    const double numerator = parts.value(0).toDouble(&numeratorOk);
+    const double denominator = parts.size() == 2 ? parts[1].toDouble(&denominatorOk) : 1.0;
+    if (!numeratorOk || !denominatorOk || !(denominator > 0)) {
+        return std::nullopt;
+    }
+    const double rate = numerator / denominator;
+    return std::isfinite(rate) && rate > 0 ? std::optional<double>(rate) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<VideoStreamInfo> FfmpegService::videoStreamFromProbe(const Json& info) {
+    const Json* streams = member(info, "streams");
+    if (streams == nullptr || !streams->is_array()) {
+        return std::nullopt;
+    }
+    const Json* video = nullptr;
+    double audioBits = 0;
+    for (const Json& stream : *streams) {
+        const Json* type = member(stream, "codec_type");
+        if (type == nullptr || !type->is_string()) {
+            continue;
+        }
+        if (type->get<std::string>() == "audio") {
+            audioBits += bitsPerSecond(stream).value_or(0);
+        } else if (type->get<std::string>() == "video" && video == nullptr &&
+                   !isAttachedPicture(stream)) {
+            video = &stream;
+        }
+    }
+    if (video == nullptr) {
+        return std::nullopt;
+    }
+    const auto size = dimensionsFromProbe(Json{{"streams", Json::array({*video})}});
+    if (!size) {
+        return std::nullopt;
+    }
+    VideoStreamInfo result{*size, rateOf(*video, "avg_frame_rate"), std::nullopt};
+    if (!result.frameRate) {
+        result.frameRate = rateOf(*video, "r_frame_rate");
+    }
+    // Matroska and WebM keep no bitrate per stream; the file's, less its sound, stands in.
+    std::optional<double> bits = bitsPerSecond(*video);
+    if (!bits) {
+        if (const Json* format = member(info, "format")) {
+            if (const auto whole = bitsPerSecond(*format); whole && *whole > audioBits) {
+                bits = *whole - audioBits;
+            }
+        }
+    }
+    if (bits && *bits < 1e10) {
+        result.bitRateKbps = static_cast<int>(std::llround(*bits / 1000.0));
+    }
+    return result;
+}
+
+std::optional<CoverArt> FfmpegService::coverArtFromProbe(const Json& info) {
+    const Json* streams = member(info, "streams");
+    if (streams == nullptr || !streams->is_array()) {
+        return std::nullopt;
+    }
+    for (const Json& stream : *streams) {
+        const Json* type = member(stream, "codec_type");
+        const auto index = number(stream, "index");
+        const Json* codec = member(stream, "codec_name");
+        if (type == nullptr || !type->is_string() || type->get<std::string>() != "video" ||
+            !isAttachedPicture(stream) || !index || *index < 0 || *index > 1e6) {
+            continue;
+        }
+        return CoverArt{static_cast<int>(*index),
+                        codec != nullptr && codec->is_string()
+                            ? QString::fromStdString(codec->get<std::string>())
+                            : QString()};
+    }
+    return std::nullopt;
+}
+
+std::optional<VideoStreamInfo> FfmpegService::probeVideoStream(const QString& path) {
+    const auto info = _probe(path);
+    return info ? videoStreamFromProbe(*info) : std::nullopt;
+}
+
+std::optional<CoverArt> FfmpegService::probeCoverArt(const QString& path) {
+    const auto info = _probe(path);
+    return info ? coverArtFromProbe(*info) : std::nullopt;
+}

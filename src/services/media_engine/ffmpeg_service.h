@@ -23,6 +23,19 @@ struct AudioStreamInfo {
     QString sampleFormat;  // the engine's name: "s16", "s32p", "fltp" …
 };
 
+// The first video stream of a file, as it is displayed.
+struct VideoStreamInfo {
+    QSize size;                       // sides swapped for a quarter-turn display rotation
+    std::optional<double> frameRate;  // frames per second on average
+    std::optional<int> bitRateKbps;   // the stream's own, or the file's less its sound
+};
+
+// A picture stored alongside the sound, as music files carry their cover art.
+struct CoverArt {
+    int streamIndex = 0;
+    QString codec;  // "mjpeg", "png" …
+};
+
 // The only part of Ferrowick that talks to the media engine. It runs the `ffmpeg` and
 // `ffprobe` programs as child processes on the calling thread (the conversion worker, or a
 // probe on the thread pool), with blocking waits, so a crash of the engine never takes the
@@ -68,6 +81,12 @@ public:
     // The first video stream's size as displayed (sides swapped for a quarter-turn display
     // rotation, as phones store portrait video); none when there is none. Never raises.
     virtual std::optional<QSize> probeDimensions(const QString& path);
+
+    // The first video stream that is not cover art; none when there is none. Never raises.
+    virtual std::optional<VideoStreamInfo> probeVideoStream(const QString& path);
+
+    // The file's cover art; none when it has none or cannot be read. Never raises.
+    virtual std::optional<CoverArt> probeCoverArt(const QString& path);
 
     // The first audio stream's sample rate and format; none when there is no audio stream or
     // the file cannot be read. Never raises.
@@ -121,6 +140,8 @@ public:
     static std::optional<Duration> durationFromProbe(const Json& info);
     static std::optional<QSize> dimensionsFromProbe(const Json& info);
     static std::optional<AudioStreamInfo> audioStreamFromProbe(const Json& info);
+    static std::optional<VideoStreamInfo> videoStreamFromProbe(const Json& info);
+    static std::optional<CoverArt> coverArtFromProbe(const Json& info);
 
 private:
     // How the wait for a run ended.

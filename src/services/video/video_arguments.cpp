@@ -1,5 +1,6 @@
 #include "services/video/video_arguments.h"
 
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 
@@ -14,8 +15,23 @@ namespace {
 const QString libopenh264 = QStringLiteral("libopenh264");
 constexpr int gifDefaultFps = 12;
 
+// libvpx's speed within the "good" deadline (0 slowest .. 5 fastest). On grainy 720p, 5 took
+// 14 s of CPU against 17 s for 4 and 42 s for the default, at the same SSIM (0.684 against
+// 0.683); bench/media/webm_speed compares it with H.264.
+constexpr int vp9Speed = 5;
+
 QString kbpsText(int kbps) {
     return QStringLiteral("%1k").arg(kbps);
+}
+
+// `kbps` limited to the source's bitrate where that applies. The "original" preset may spend more:
+// it asks for the best the encoder can do, whatever the size.
+int capToSource(int kbps, const VideoOptions& options, const FrameLimits& limits) {
+    if (!limits.sourceKbps || *limits.sourceKbps < 1 ||
+        options.preset == AudioQualityPreset::original) {
+        return kbps;
+    }
+    return std::min(kbps, *limits.sourceKbps);
 }
 
 }  // namespace
@@ -100,14 +116,13 @@ QStringList rateControl(int kbps) {
 }
 
 int h264Kbps(const H264Encoder& encoder, const VideoOptions& options, int outputHeight,
-             const std::optional<VideoBitrateChoice>& target) {
-    if (encoder.fixedLadder) {
-        return FastExport::videoKbps(options);
-    }
-    if (target) {
+             const std::optional<VideoBitrateChoice>& target, const FrameLimits& limits) {
+    if (target && !encoder.fixedLadder) {
         return target->videoBitrateKbps;
     }
-    return VideoBitrate::videoKbpsFor(outputHeight, options.preset);
+    const int kbps = encoder.fixedLadder ? FastExport::videoKbps(options)
+                                         : VideoBitrate::videoKbpsFor(outputHeight, options.preset);
+    return capToSource(kbps, options, limits);
 }
 
 int webmCrf(const VideoOptions& options, const std::optional<VideoBitrateChoice>& target) {
@@ -127,34 +142,60 @@ int webmCrf(const VideoOptions& options, const std::optional<VideoBitrateChoice>
     return 34;
 }
 
-QStringList streamArguments(const QString& outputId, const H264Encoder& encoder,
-                            const VideoOptions& options, int outputHeight,
-                            const std::optional<VideoBitrateChoice>& target) {
-    const int audioKbps = VideoBitrate::audioKbpsFor(options.preset);
+int vp9TileColumns(int frameWidth) {
+    int log2Columns = 0;
+    while (log2Columns < 6 && frameWidth >= (256 << (log2Columns + 1))) {
+        ++log2Columns;
+    }
+    return log2Columns;
+}
+
+int encoderThreads() {
+    return std::clamp(QThread::idealThreadCount(), 1, 16);
+}
+
+QStringList vp9SpeedArguments(int frameWidth) {
+    return {QStringLiteral("-deadline"),     QStringLiteral("good"),
+            QStringLiteral("-cpu-used"),     QString::number(vp9Speed),
+            QStringLiteral("-row-mt"),       QStringLiteral("1"),
+            QStringLiteral("-tile-columns"), QString::number(vp9TileColumns(frameWidth)),
+            QStringLiteral("-threads"),      QString::number(encoderThreads())};
+}
+
+QStringList videoCodecArguments(const QString& outputId, const H264Encoder& encoder,
+                                const VideoOptions& options, int outputHeight,
+                                const std::optional<VideoBitrateChoice>& target,
+                                const FrameLimits& limits) {
     QStringList arguments;
     if (outputId == QLatin1String("mp4") || outputId == QLatin1String("mov")) {
         arguments << QStringLiteral("-c:v") << encoder.name << encoder.extraArguments
-                  << rateControl(h264Kbps(encoder, options, outputHeight, target))
-                  << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
-                  << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
-                  << kbpsText(audioKbps);
-        if (outputId == QLatin1String("mp4")) {
-            arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
-        }
+                  << rateControl(h264Kbps(encoder, options, outputHeight, target, limits))
+                  << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p");
     } else if (outputId == QLatin1String("webm")) {
         arguments << QStringLiteral("-c:v") << QStringLiteral("libvpx-vp9");
         if (target) {
-            arguments << QStringLiteral("-b:v") << kbpsText(target->videoBitrateKbps);
+            // libvpx lets a two-pass encode drift far from its bitrate (a third over on a short
+            // grainy clip) unless told to correct every deviation at once.
+            arguments << QStringLiteral("-b:v") << kbpsText(target->videoBitrateKbps)
+                      << QStringLiteral("-undershoot-pct") << QStringLiteral("0")
+                      << QStringLiteral("-overshoot-pct") << QStringLiteral("0");
         } else {
+            // A bitrate next to the quality makes it a ceiling: VP9 keeps the quality where it
+            // can and never spends more than H.264 would at this size and preset. Unbounded, it
+            // spent ten times the H.264 file's bits (and seven times its time) on film grain.
+            const int ceiling = capToSource(
+                VideoBitrate::videoKbpsFor(outputHeight, options.preset), options, limits);
             arguments << QStringLiteral("-crf") << QString::number(webmCrf(options, target))
-                      << QStringLiteral("-b:v") << QStringLiteral("0");
+                      << QStringLiteral("-b:v") << kbpsText(ceiling);
         }
-        arguments << QStringLiteral("-row-mt") << QStringLiteral("1") << QStringLiteral("-c:a")
-                  << QStringLiteral("libopus") << QStringLiteral("-b:a")
-                  << kbpsText(std::clamp(audioKbps, 6, 510));
+        arguments << vp9SpeedArguments(limits.width);
     } else {
         throw ConversionException(QStringLiteral("Video cannot be converted to this format."));
     }
+    return arguments;
+}
+
+QStringList videoFilterArguments(const VideoOptions& options) {
     // The frame rate is an fps filter rather than the "-r" output option: with "-r" the engine
     // (5.1) pads the end with repeated frames, so 3 s at 10 fps came out 3.2 s long. It runs
     // before the scaler, which then has fewer frames to scale.
@@ -165,10 +206,40 @@ QStringList streamArguments(const QString& outputId, const H264Encoder& encoder,
     if (const auto filter = scaleFilter(options)) {
         filters << *filter;
     }
-    if (!filters.isEmpty()) {
-        arguments << QStringLiteral("-vf") << filters.join(QLatin1Char(','));
+    if (filters.isEmpty()) {
+        return {};
     }
-    return arguments;
+    return {QStringLiteral("-vf"), filters.join(QLatin1Char(','))};
+}
+
+QStringList streamArguments(const QString& outputId, const H264Encoder& encoder,
+                            const VideoOptions& options, int outputHeight,
+                            const std::optional<VideoBitrateChoice>& target,
+                            const FrameLimits& limits) {
+    const int audioKbps = VideoBitrate::audioKbpsFor(options.preset);
+    QStringList arguments =
+        videoCodecArguments(outputId, encoder, options, outputHeight, target, limits);
+    if (outputId == QLatin1String("webm")) {
+        arguments << QStringLiteral("-c:a") << QStringLiteral("libopus") << QStringLiteral("-b:a")
+                  << kbpsText(std::clamp(audioKbps, 6, 510));
+    } else {
+        arguments << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a")
+                  << kbpsText(audioKbps);
+        if (outputId == QLatin1String("mp4")) {
+            arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
+        }
+    }
+    return arguments + videoFilterArguments(options);
+}
+
+QStringList passArguments(int pass, const QString& logPrefix) {
+    return {QStringLiteral("-pass"), QString::number(pass), QStringLiteral("-passlogfile"),
+            logPrefix};
+}
+
+QStringList firstPassOutput() {
+    return {QStringLiteral("-an"), QStringLiteral("-f"), QStringLiteral("null"),
+            QStringLiteral("-")};
 }
 
 QString gifBaseFilters(const VideoOptions& options) {

@@ -47,21 +47,64 @@ H264Encoder h264Encoder(const QSet<QString>& encoders, bool usesFastExport);
 // "-b:v", "-maxrate" and "-bufsize", all at the same bitrate.
 QStringList rateControl(int kbps);
 
-// The H.264 video bitrate: the fixed ladder for fast export, else the size target's bitrate,
-// else the quality ladder at the output height.
-int h264Kbps(const H264Encoder& encoder, const VideoOptions& options, int outputHeight,
-             const std::optional<VideoBitrateChoice>& target);
+// What the encoder needs to know about the frames beyond the options.
+struct FrameLimits {
+    // The output frame's width in pixels, which sets how VP9 splits a frame into tiles that
+    // are encoded in parallel; 0 when unknown.
+    int width = 0;
+    // The source's own video bitrate, when the output's frames are no larger and no more
+    // frequent than the source's: spending more bits than the source had only makes the file
+    // bigger, never better. None when the output may spend more.
+    std::optional<int> sourceKbps;
 
-// VP9's constant quality: 34 when a size target could not be turned into a bitrate,
-// otherwise 40, 34, 29 or 24 from low to original.
+    bool operator==(const FrameLimits&) const = default;
+};
+
+// The H.264 video bitrate: the fixed ladder for fast export, else the size target's bitrate,
+// else the quality ladder at the output height; without a target, never above the source's
+// bitrate unless the preset is "original" (shown as "Max").
+int h264Kbps(const H264Encoder& encoder, const VideoOptions& options, int outputHeight,
+             const std::optional<VideoBitrateChoice>& target, const FrameLimits& limits = {});
+
+// VP9's constant quality (capped by the H.264 bitrate of the same size and preset): 34 when a size
+// target could not be turned into a bitrate, otherwise 40, 34, 29 or 24 from low to original.
 int webmCrf(const VideoOptions& options, const std::optional<VideoBitrateChoice>& target);
+
+// libvpx-vp9 at its default speed takes many times longer than H.264 for the same clip. These
+// settings bring it close to the H.264 time at a similar picture quality: the "good" deadline
+// at its fastest speed, rows and tiles encoded in parallel, one thread per core.
+QStringList vp9SpeedArguments(int frameWidth);
+
+// log2 of VP9's tile columns for a frame width: tiles are at least 256 pixels wide.
+int vp9TileColumns(int frameWidth);
+
+// The encoder threads: one per core, at most 16 (libvpx's limit).
+int encoderThreads();
+
+// The video encoder's settings alone: codec, rate control, pixel format, speed. A first pass
+// of a two-pass encode runs with these and no sound or container.
+QStringList videoCodecArguments(const QString& outputId, const H264Encoder& encoder,
+                                const VideoOptions& options, int outputHeight,
+                                const std::optional<VideoBitrateChoice>& target,
+                                const FrameLimits& limits = {});
+
+// "-vf" with the frame rate and the scale filter; empty when neither applies.
+QStringList videoFilterArguments(const VideoOptions& options);
 
 // Codec, rate control and container settings of an MP4, MOV or WebM output, then "-vf" with
 // the frame rate and the scale filter. Raises ConversionException "Video cannot be converted to
 // this format." for other outputs.
 QStringList streamArguments(const QString& outputId, const H264Encoder& encoder,
                             const VideoOptions& options, int outputHeight,
-                            const std::optional<VideoBitrateChoice>& target);
+                            const std::optional<VideoBitrateChoice>& target,
+                            const FrameLimits& limits = {});
+
+// The engine arguments of pass 1 or 2 of a two-pass encode whose statistics go to files named
+// after `logPrefix`.
+QStringList passArguments(int pass, const QString& logPrefix);
+
+// Where a first pass writes: nowhere. It only gathers statistics, so it carries no sound.
+QStringList firstPassOutput();
 
 // "fps={fps}" (12 unless chosen), then the scale filter when there is one.
 QString gifBaseFilters(const VideoOptions& options);

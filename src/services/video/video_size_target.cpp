@@ -1,5 +1,6 @@
 #include "services/video/video_size_target.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -20,6 +21,33 @@ bool longerThanZero(Duration clip) {
 }
 
 }  // namespace
+
+qint64 aimBytes(qint64 targetBytes) {
+    return static_cast<qint64>(std::floor(static_cast<double>(targetBytes) * aimFraction));
+}
+
+bool meetsTarget(qint64 targetBytes, qint64 writtenBytes) {
+    return missedBy(targetBytes, writtenBytes) == 0;
+}
+
+double missedBy(qint64 targetBytes, qint64 writtenBytes) {
+    const auto target = static_cast<double>(targetBytes);
+    const auto written = static_cast<double>(writtenBytes);
+    if (written > target) {
+        return 1.0 + (written - target) / target;
+    }
+    return std::max(0.0, (target - written) / target - targetTolerance);
+}
+
+int correctedKbps(int videoKbps, qint64 targetBytes, qint64 writtenBytes, Duration clip) {
+    if (!longerThanZero(clip)) {
+        return videoKbps;
+    }
+    const double offKbps = static_cast<double>(aimBytes(targetBytes) - writtenBytes) * 8.0 /
+                           wholeSeconds(clip) / 1000.0;
+    const double corrected = std::round(videoKbps + offKbps);
+    return static_cast<int>(std::clamp<double>(corrected, minimumVideoKbps, maximumVideoKbps));
+}
 
 VideoBitrateChoice choose(std::optional<Duration> clip, AudioQualityPreset preset,
                           qint64 targetBytes) {

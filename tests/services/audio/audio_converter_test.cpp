@@ -185,6 +185,68 @@ public:
     std::optional<Duration> probeDuration(const QString&) override { return std::nullopt; }
 };
 
+TEST_F(AudioConverterTest, CoverArtIsKeptWhereTheOutputCanHoldIt) {
+    // A song as tagging tools write it: an MP3 whose ID3 tag carries a JPEG front cover.
+    const QString song = sources_->filePath(QStringLiteral("song.mp3"));
+    QString error;
+    ASSERT_TRUE(MediaClips::runFfmpeg({"-f",
+                                       "lavfi",
+                                       "-i",
+                                       "sine=frequency=440:duration=3",
+                                       "-f",
+                                       "lavfi",
+                                       "-i",
+                                       "testsrc2=size=300x300:rate=1:duration=1",
+                                       "-map",
+                                       "0:a",
+                                       "-map",
+                                       "1:v",
+                                       "-frames:v",
+                                       "1",
+                                       "-c:a",
+                                       "libmp3lame",
+                                       "-c:v",
+                                       "mjpeg",
+                                       "-disposition:v",
+                                       "attached_pic",
+                                       "-metadata:s:v",
+                                       "comment=Cover (front)",
+                                       song},
+                                      &error))
+        << error.toStdString();
+    ASSERT_TRUE(MediaClips::probe(song).value_or(MediaClips::MediaInfo{}).hasCoverArt);
+
+    struct Case {
+        const char* output;
+        const char* droppedNote;  // nullptr when the cover is kept
+    };
+    const Case cases[] = {
+        {"mp3", nullptr},
+        {"m4a", nullptr},
+        {"flac", nullptr},
+        {"ogg", "OGG (Vorbis) files cannot hold cover art, so the cover art was left out."},
+        {"opus", "Opus files cannot hold cover art, so the cover art was left out."},
+        {"wav", "WAV files cannot hold cover art, so the cover art was left out."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        AudioOptions options;
+        options.preset = P::original;  // no lossless-preset note to get in the way
+        TempFolder folder;
+        const ConversionRequest job = MediaClips::requestFor(song, QString::fromLatin1(c.output),
+                                                             options, folder.path(), temp.path());
+        const ConversionResult result = converter.convert(job);
+        const auto info = MediaClips::probe(job.outputPath);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_NEAR(info->duration, 3.0, 0.15);
+        EXPECT_EQ(info->hasCoverArt, c.droppedNote == nullptr);
+        EXPECT_EQ(info->videoCodec, "");  // the picture is cover art, never a video track
+        EXPECT_EQ(result.warnings, c.droppedNote == nullptr
+                                       ? QStringList{}
+                                       : QStringList{QString::fromUtf8(c.droppedNote)});
+    }
+}
+
 TEST_F(AudioConverterTest, AnUnknownLengthStillConvertsWithProgressUnknownUntilTheEnd) {
     FfmpegWithoutDurations blind;
     AudioConverter blindConverter(blind);

@@ -166,6 +166,57 @@ TEST(FfmpegServiceProbe, DimensionsComeFromTheFirstUsableVideoStreamAsDisplayed)
     }
 }
 
+TEST(FfmpegServiceProbe, VideoStreamSkipsCoverArtAndFindsItsBitrate) {
+    struct Case {
+        const char* json;
+        std::optional<QSize> size;
+        std::optional<double> frameRate;
+        std::optional<int> kbps;
+    };
+    const Case cases[] = {
+        {R"({"streams":[{"codec_type":"video","width":1920,"height":1080,
+             "avg_frame_rate":"30000/1001","bit_rate":"1900000"}]})",
+         QSize(1920, 1080), 30000.0 / 1001, 1900},
+        // Matroska keeps no bitrate per stream: the file's, less the sound's.
+        {R"({"streams":[{"codec_type":"video","width":1280,"height":720,"avg_frame_rate":"0/0",
+             "r_frame_rate":"25/1"},{"codec_type":"audio","bit_rate":"128000"}],
+             "format":{"bit_rate":"1628000"}})",
+         QSize(1280, 720), 25.0, 1500},
+        {R"({"streams":[{"codec_type":"video","width":300,"height":300,"disposition":{"attached_pic":1}},
+             {"codec_type":"audio","bit_rate":"128000"}]})",
+         std::nullopt, std::nullopt, std::nullopt},
+        {R"({"streams":[{"codec_type":"video","width":1920,"height":1080,
+             "side_data_list":[{"rotation":-90}]}]})",
+         QSize(1080, 1920), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto info = FfmpegService::videoStreamFromProbe(Json::parse(c.json));
+        ASSERT_EQ(info.has_value(), c.size.has_value());
+        if (info) {
+            EXPECT_EQ(info->size, *c.size);
+            EXPECT_EQ(info->bitRateKbps, c.kbps);
+            ASSERT_EQ(info->frameRate.has_value(), c.frameRate.has_value());
+            if (c.frameRate) {
+                EXPECT_NEAR(*info->frameRate, *c.frameRate, 1e-9);
+            }
+        }
+    }
+}
+
+TEST(FfmpegServiceProbe, CoverArtIsAPictureMarkedAsAttached) {
+    const auto cover = FfmpegService::coverArtFromProbe(Json::parse(
+        R"({"streams":[{"index":0,"codec_type":"audio"},
+            {"index":1,"codec_type":"video","codec_name":"png","disposition":{"attached_pic":1}}]})"));
+    ASSERT_TRUE(cover.has_value());
+    EXPECT_EQ(cover->streamIndex, 1);
+    EXPECT_EQ(cover->codec, "png");
+    EXPECT_FALSE(FfmpegService::coverArtFromProbe(
+                     Json::parse(R"({"streams":[{"index":0,"codec_type":"video","codec_name":"h264",
+                                     "disposition":{"attached_pic":0}}]})"))
+                     .has_value());
+}
+
 // ---- Statistics ----------------------------------------------------------------------------
 
 TEST(FfmpegProgressParser, EveryProgressLineClosesOneEvent) {

@@ -17,6 +17,15 @@ const H264Encoder x264{"libx264", {}, false};
 const H264Encoder mediaFoundation{"h264_mf", {}, true};
 const H264Encoder x264Fast{"libx264", {"-preset", "veryfast"}, true};
 
+// VP9's speed settings for a frame width, as every WebM encode gets them.
+QStringList vp9Speed(int columns) {
+    return {"-deadline",     "good",
+            "-cpu-used",     "5",
+            "-row-mt",       "1",
+            "-tile-columns", QString::number(columns),
+            "-threads",      QString::number(VideoArguments::encoderThreads())};
+}
+
 VideoOptions preset(P value) {
     VideoOptions options;
     options.preset = value;
@@ -154,45 +163,23 @@ TEST(VideoArguments, StreamArgumentsForEachContainer) {
          {"-c:v", "libopenh264", "-b:v", "650k", "-maxrate", "650k", "-bufsize", "650k", "-pix_fmt",
           "yuv420p", "-c:a", "aac", "-b:a", "160k", "-vf",
           "fps=15,scale='if(gte(iw,ih),-2,360)':'if(gte(iw,ih),360,-2)':flags=lanczos"}},
-        {"frame rate alone",
-         "webm",
-         openh264,
-         fps12Webm,
-         720,
-         std::nullopt,
-         {"-c:v", "libvpx-vp9", "-crf", "29", "-b:v", "0", "-row-mt", "1", "-c:a", "libopus",
-          "-b:a", "256k", "-vf", "fps=12"}},
-        {"webm low quality",
-         "webm",
-         openh264,
-         preset(P::low),
-         720,
-         std::nullopt,
-         {"-c:v", "libvpx-vp9", "-crf", "40", "-b:v", "0", "-row-mt", "1", "-c:a", "libopus",
-          "-b:a", "96k"}},
-        {"webm original",
-         "webm",
-         openh264,
-         preset(P::original),
-         720,
-         std::nullopt,
-         {"-c:v", "libvpx-vp9", "-crf", "24", "-b:v", "0", "-row-mt", "1", "-c:a", "libopus",
-          "-b:a", "192k"}},
-        {"webm with a bitrate target",
-         "webm",
-         openh264,
-         preset(P::low),
-         720,
+        {"frame rate alone", "webm", openh264, fps12Webm, 720, std::nullopt,
+         QStringList{"-c:v", "libvpx-vp9", "-crf", "29", "-b:v", "2800k"} + vp9Speed(0) +
+             QStringList{"-c:a", "libopus", "-b:a", "256k", "-vf", "fps=12"}},
+        {"webm low quality", "webm", openh264, preset(P::low), 720, std::nullopt,
+         QStringList{"-c:v", "libvpx-vp9", "-crf", "40", "-b:v", "900k"} + vp9Speed(0) +
+             QStringList{"-c:a", "libopus", "-b:a", "96k"}},
+        {"webm original", "webm", openh264, preset(P::original), 720, std::nullopt,
+         QStringList{"-c:v", "libvpx-vp9", "-crf", "24", "-b:v", "4500k"} + vp9Speed(0) +
+             QStringList{"-c:a", "libopus", "-b:a", "192k"}},
+        {"webm with a bitrate target", "webm", openh264, preset(P::low), 720,
          VideoBitrateChoice{900, false},
-         {"-c:v", "libvpx-vp9", "-b:v", "900k", "-row-mt", "1", "-c:a", "libopus", "-b:a", "96k"}},
-        {"webm with a target that gave no bitrate",
-         "webm",
-         openh264,
-         targetLow,
-         720,
-         std::nullopt,
-         {"-c:v", "libvpx-vp9", "-crf", "34", "-b:v", "0", "-row-mt", "1", "-c:a", "libopus",
-          "-b:a", "96k"}},
+         QStringList{"-c:v", "libvpx-vp9", "-b:v", "900k", "-undershoot-pct", "0", "-overshoot-pct",
+                     "0"} +
+             vp9Speed(0) + QStringList{"-c:a", "libopus", "-b:a", "96k"}},
+        {"webm with a target that gave no bitrate", "webm", openh264, targetLow, 720, std::nullopt,
+         QStringList{"-c:v", "libvpx-vp9", "-crf", "34", "-b:v", "900k"} + vp9Speed(0) +
+             QStringList{"-c:a", "libopus", "-b:a", "96k"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,6 +187,67 @@ TEST(VideoArguments, StreamArgumentsForEachContainer) {
                                                   c.options, c.height, c.target),
                   c.arguments);
     }
+}
+
+TEST(VideoArguments, NoMoreBitsThanTheSourceHadUnlessTheBestIsAskedFor) {
+    // A 1.9 Mbps 1080p source: the ladder's 5000k would make the file two and a half times
+    // as large without adding anything the source did not have.
+    const VideoArguments::FrameLimits lowBitrateSource{1920, 1900};
+    VideoOptions fast;
+    fast.fastExport = true;
+    struct Case {
+        const char* what;
+        const char* output;
+        H264Encoder encoder;
+        VideoOptions options;
+        std::optional<VideoBitrateChoice> target;
+        QStringList videoArguments;
+    };
+    const Case cases[] = {
+        {"mp4 high", "mp4", x264, preset(P::high), std::nullopt,
+         QStringList{"-c:v", "libx264", "-b:v", "1900k", "-maxrate", "1900k", "-bufsize", "1900k",
+                     "-pix_fmt", "yuv420p"}},
+        {"below the source already", "mov", x264, preset(P::low), std::nullopt,
+         QStringList{"-c:v", "libx264", "-b:v", "1800k", "-maxrate", "1800k", "-bufsize", "1800k",
+                     "-pix_fmt", "yuv420p"}},
+        {"fast export", "mp4", x264Fast, fast, std::nullopt,
+         QStringList{"-c:v", "libx264", "-preset", "veryfast", "-b:v", "1900k", "-maxrate", "1900k",
+                     "-bufsize", "1900k", "-pix_fmt", "yuv420p"}},
+        {"Max keeps the ladder", "mp4", x264, preset(P::original), std::nullopt,
+         QStringList{"-c:v", "libx264", "-b:v", "8000k", "-maxrate", "8000k", "-bufsize", "8000k",
+                     "-pix_fmt", "yuv420p"}},
+        {"a size target is the user's own choice", "mp4", x264, preset(P::high),
+         VideoBitrateChoice{3000, false},
+         QStringList{"-c:v", "libx264", "-b:v", "3000k", "-maxrate", "3000k", "-bufsize", "3000k",
+                     "-pix_fmt", "yuv420p"}},
+        {"webm quality with the source's bitrate as its ceiling", "webm", x264, preset(P::high),
+         std::nullopt,
+         QStringList{"-c:v", "libvpx-vp9", "-crf", "29", "-b:v", "1900k"} + vp9Speed(2)},
+        {"webm Max", "webm", x264, preset(P::original), std::nullopt,
+         QStringList{"-c:v", "libvpx-vp9", "-crf", "24", "-b:v", "8000k"} + vp9Speed(2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(VideoArguments::videoCodecArguments(QString::fromLatin1(c.output), c.encoder,
+                                                      c.options, 1080, c.target, lowBitrateSource),
+                  c.videoArguments);
+    }
+}
+
+TEST(VideoArguments, Vp9TilesFollowTheFrameWidth) {
+    const std::pair<int, int> cases[] = {{0, 0},   {320, 0},  {511, 0},  {512, 1},
+                                         {640, 1}, {1280, 2}, {1920, 2}, {3840, 3}};
+    for (const auto& [width, columns] : cases) {
+        EXPECT_EQ(VideoArguments::vp9TileColumns(width), columns) << width;
+    }
+}
+
+TEST(VideoArguments, TwoPassEncodesShareTheirStatistics) {
+    EXPECT_EQ(VideoArguments::passArguments(1, "/tmp/t/video_pass_x.stats"),
+              (QStringList{"-pass", "1", "-passlogfile", "/tmp/t/video_pass_x.stats"}));
+    EXPECT_EQ(VideoArguments::passArguments(2, "/tmp/t/video_pass_x.stats"),
+              (QStringList{"-pass", "2", "-passlogfile", "/tmp/t/video_pass_x.stats"}));
+    EXPECT_EQ(VideoArguments::firstPassOutput(), (QStringList{"-an", "-f", "null", "-"}));
 }
 
 TEST(VideoArguments, OnlyStreamedContainersHaveStreamArguments) {
@@ -244,10 +292,19 @@ TEST(VideoConverterWarnings, SizeTargetWarningsTellWhatHappenedToTheTarget) {
     EXPECT_EQ(VideoConverter::sizeTargetWarnings(target25, std::nullopt, std::nullopt),
               QStringList{"The clip length could not be read, so the 25.0 MB target was not "
                           "applied."});
-    EXPECT_EQ(VideoConverter::sizeTargetWarnings(target25, Duration(60s),
-                                                 VideoBitrateChoice{3239, false}),
-              QStringList{"Encoded to about 25.0 MB. The exact size depends on how much is "
-                          "moving in the picture."});
+    // The real size, and by how much it missed when it did.
+    const VideoBitrateChoice hit{3239, false};
+    EXPECT_EQ(VideoConverter::sizeTargetWarnings(target25, Duration(60s), hit, 25'500'000),
+              QStringList{"Encoded to 24.3 MB for a 25.0 MB target."});
+    EXPECT_EQ(VideoConverter::sizeTargetWarnings(target25, Duration(60s), hit, 26'214'400),
+              QStringList{"Encoded to 25.0 MB for a 25.0 MB target."});
+    EXPECT_EQ(VideoConverter::sizeTargetWarnings(target25, Duration(60s), hit, 29'360'128),
+              QStringList{"Encoded to 28.0 MB, 12% over the 25.0 MB target: this picture needs "
+                          "more than the target allows. Choose a larger target, a smaller frame "
+                          "size or a shorter section."});
+    EXPECT_EQ(VideoConverter::sizeTargetWarnings(target25, Duration(60s), hit, 20'971'520),
+              QStringList{"Encoded to 20.0 MB, 20% under the 25.0 MB target: the picture needed "
+                          "fewer bits than the target allows."});
     // Ten minutes need (256 + 200) × 1000 × 600 ÷ 8 × 1.1 bytes = 35.9 MB; 10 MB holds
     // 10000000 ÷ 1.1 × 8 ÷ 456000 = 159.49 s of it.
     EXPECT_EQ(

@@ -17,6 +17,7 @@
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 #include "utils/conversion_exception.h"
+#include "utils/helpers.h"
 
 namespace {
 
@@ -399,6 +400,12 @@ TEST_F(VideoConverterTest, AFailedPaletteRunLeavesNothingBehind) {
 
 // ---- Size targets --------------------------------------------------------------------------
 
+// What the note says of a file that met its target.
+QString metTarget(qint64 written, const QString& target) {
+    return QStringLiteral("Encoded to %1 for a %2 target.")
+        .arg(Helpers::formatBytes(written), target);
+}
+
 TEST_F(VideoConverterTest, A25MiBTargetOnAMinuteLandsJustUnderIt) {
     // Random pixels cannot be compressed much, so the encoder really spends the bitrate.
     const QString minute = MediaClips::makeVideo(
@@ -412,8 +419,68 @@ TEST_F(VideoConverterTest, A25MiBTargetOnAMinuteLandsJustUnderIt) {
     EXPECT_LE(result.outputBytes, 26'214'400);
     EXPECT_GE(result.outputBytes, 26'214'400 * 7 / 10);
     EXPECT_NEAR(info.duration, 60.0, 0.1);
-    EXPECT_EQ(result.warnings, QStringList{"Encoded to about 25.0 MB. The exact size depends on "
-                                           "how much is moving in the picture."});
+    // 160x120 pixels at 15 frames a second hold less than 25 MB a minute even nearly
+    // losslessly, so the encoder cannot spend the whole target, and the note says how far
+    // under it stayed.
+    ASSERT_EQ(result.warnings.size(), 1);
+    const double under = (26'214'400.0 - result.outputBytes) / 26'214'400.0 * 100;
+    EXPECT_EQ(result.warnings[0],
+              QStringLiteral("Encoded to %1, %2% under the 25.0 MB target: the picture needed "
+                             "fewer bits than the target allows.")
+                  .arg(Helpers::formatBytes(result.outputBytes))
+                  .arg(std::llround(under)));
+}
+
+TEST_F(VideoConverterTest, SizeTargetsLandWithinFivePercentUnderInTwoPasses) {
+    // The bitrates of 3 MB and 10 MB targets on a 20 s clip, over 10 s of 480x270 to keep the
+    // test short on a shared machine (bench/media/size_target runs 20 s of 1080p). VP9's rate
+    // control needs a few seconds to settle, so the clip is not made any shorter. Grain makes the
+    // encoder spend every bit it is given, and the quiet sine tone uses far fewer than its bitrate,
+    // which the encode has to make up for.
+    const QString noisy = MediaClips::makeVideo(
+        sources_->filePath(QStringLiteral("grainy.mp4")),
+        {.seconds = 10, .width = 480, .height = 270, .fps = 25, .grain = true});
+    struct Case {
+        const char* output;
+        qint64 target;
+        double firstShare;
+    };
+    const Case cases[] = {
+        {"mp4", 3 * 1'048'576 / 2, VideoConverter::h264FirstPassShare},
+        {"mp4", 10 * 1'048'576 / 2, VideoConverter::h264FirstPassShare},
+        {"webm", 3 * 1'048'576 / 2, VideoConverter::vp9FirstPassShare},
+        {"webm", 10 * 1'048'576 / 2, VideoConverter::vp9FirstPassShare},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.output).arg(c.target).toStdString());
+        VideoOptions options;
+        options.targetSizeBytes = c.target;
+        TempFolder folder;
+        ConversionRequest job = MediaClips::requestFor(noisy, QString::fromLatin1(c.output),
+                                                       options, folder.path(), temp.path());
+        std::vector<double> progress;
+        job.onProgress = [&](std::optional<double> p) {
+            if (p) {
+                progress.push_back(*p);
+            }
+        };
+        ConversionResult result;
+        const auto info = convertAndProbe(job, &result);
+
+        EXPECT_LE(result.outputBytes, c.target);
+        EXPECT_GE(result.outputBytes, c.target * 95 / 100);
+        EXPECT_NEAR(info.duration, 10.0, 0.1);
+        EXPECT_EQ(result.warnings,
+                  QStringList{metTarget(result.outputBytes, Helpers::formatBytes(c.target))});
+        // Both passes report into one bar that never goes back; the pass logs are gone.
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_TRUE(std::any_of(progress.begin(), progress.end(),
+                                [&](double p) { return p > 0 && p <= c.firstShare; }));
+        EXPECT_TRUE(std::any_of(progress.begin(), progress.end(),
+                                [&](double p) { return p > c.firstShare && p < 1; }));
+        EXPECT_EQ(progress.back(), 1.0);
+        EXPECT_EQ(MediaClips::folderEntries(temp.path()), QStringList{});
+    }
 }
 
 TEST_F(VideoConverterTest, ATargetTooSmallForTheClipUsesTheLowestBitrateAndSaysSo) {
@@ -464,6 +531,76 @@ TEST_F(VideoConverterTest, CancellingMidEncodeStopsTheEngineAndLeavesNoOutput) {
     canceller.join();
     EXPECT_EQ(childrenWhileEncoding, 1);
     EXPECT_EQ(MediaClips::folderEntries(output.path()), QStringList{});
+}
+
+TEST_F(VideoConverterTest, CancellingEitherPassOfASizeTargetLeavesNothingBehind) {
+    // Large enough that each pass reports progress a few times before it ends.
+    const QString busy = MediaClips::makeVideo(
+        sources_->filePath(QStringLiteral("busier.mp4")),
+        {.seconds = 20, .width = 480, .height = 270, .fps = 15, .noise = true});
+    VideoOptions options;
+    options.targetSizeBytes = 2'000'000;
+    const double share = VideoConverter::h264FirstPassShare;
+    // The first progress inside the first pass, and inside the second.
+    for (const auto& [lowest, highest] : {std::pair{0.0, share}, std::pair{share, 1.0}}) {
+        SCOPED_TRACE(lowest);
+        ConversionRequest job = request(busy, QStringLiteral("mp4"), options);
+        std::atomic<bool> inPass{false};
+        job.onProgress = [&, lowest = lowest, highest = highest](std::optional<double> p) {
+            if (p && *p > lowest && *p < highest) {
+                inPass = true;
+                inPass.notify_all();
+            }
+        };
+        std::thread canceller([&] {
+            inPass.wait(false);
+            job.cancelToken.cancel();
+            ffmpeg.cancelAll();
+        });
+        EXPECT_THROW(converter.convert(job), ConversionCancelledException);
+        inPass = true;
+        inPass.notify_all();
+        canceller.join();
+        EXPECT_EQ(MediaClips::liveEngineChildren(), 0);
+        EXPECT_EQ(MediaClips::folderEntries(temp.path()), QStringList{});
+        EXPECT_EQ(MediaClips::folderEntries(output.path()), QStringList{});
+    }
+}
+
+TEST_F(VideoConverterTest, ALowBitrateSourceIsNotInflatedUnlessMaxIsChosen) {
+    // A phone-style clip saved at 300 kbps: the ladder's 1100 kbps for its 360 lines would
+    // make the file more than three times as large and no better.
+    const QString lean = sources_->filePath(QStringLiteral("lean.mp4"));
+    QString error;
+    ASSERT_TRUE(
+        MediaClips::runFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=4",
+                               "-c:v", "libx264", "-preset", "veryfast", "-b:v", "300k", "-maxrate",
+                               "300k", "-bufsize", "600k", "-pix_fmt", "yuv420p", lean},
+                              &error))
+        << error.toStdString();
+    const auto source = MediaClips::probe(lean);
+    ASSERT_TRUE(source.has_value());
+    ASSERT_LT(source->videoBitRate, 400'000);
+
+    struct Case {
+        const char* output;
+        P preset;
+        bool capped;
+    };
+    for (const Case& c : {Case{"mp4", P::high, true}, Case{"mov", P::medium, true},
+                          Case{"webm", P::high, true}, Case{"mp4", P::original, false}}) {
+        SCOPED_TRACE(std::string(c.output) + " " + name(c.preset).toStdString());
+        TempFolder folder;
+        const auto info = convertAndProbe(MediaClips::requestFor(
+            lean, QString::fromLatin1(c.output), withPreset(c.preset), folder.path(), temp.path()));
+        // WebM keeps no bitrate per stream; without sound the file's is the video's.
+        const qint64 videoBits = info.videoBitRate > 0 ? info.videoBitRate : info.bitRate;
+        if (c.capped) {
+            EXPECT_LE(videoBits, source->videoBitRate * 11 / 10);
+        } else {
+            EXPECT_GT(videoBits, source->videoBitRate * 2);
+        }
+    }
 }
 
 TEST_F(VideoConverterTest, ADamagedInputFailsWithTheEnginesReason) {

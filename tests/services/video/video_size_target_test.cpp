@@ -114,3 +114,36 @@ TEST(VideoSizeTarget, OutputEstimateOnlyForPredictableH264Outputs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VideoSizeTarget, AFileMeetsItsTargetWhenAtMostFivePercentUnder) {
+    const qint64 target = 10'000'000;
+    struct Case {
+        qint64 written;
+        bool meets;
+        double missedBy;
+    };
+    const Case cases[] = {
+        {10'000'000, true, 0.0},  {9'500'000, true, 0.0},    {9'700'000, true, 0.0},
+        {9'000'000, false, 0.05}, {10'500'000, false, 1.05}, {10'000'001, false, 1.0000001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(VideoSizeTarget::meetsTarget(target, c.written), c.meets);
+        EXPECT_NEAR(VideoSizeTarget::missedBy(target, c.written), c.missedBy, 1e-9);
+    }
+    EXPECT_EQ(VideoSizeTarget::aimBytes(target), 9'700'000);
+}
+
+TEST(VideoSizeTarget, ACorrectionMovesEveryMissedByteIntoTheVideo) {
+    using namespace std::chrono_literals;
+    // 20 s aimed at 9.7 MB: 8.7 MB is 1 MB short, 400 kbps more; 11.7 MB is 800 kbps less.
+    EXPECT_EQ(VideoSizeTarget::correctedKbps(3000, 10'000'000, 8'700'000, Duration(20s)), 3400);
+    EXPECT_EQ(VideoSizeTarget::correctedKbps(3000, 10'000'000, 11'700'000, Duration(20s)), 2200);
+    // Never below the lowest usable bitrate, nor above the highest.
+    EXPECT_EQ(VideoSizeTarget::correctedKbps(300, 1'000'000, 9'000'000, Duration(20s)), 200);
+    EXPECT_EQ(VideoSizeTarget::correctedKbps(19'000, 100'000'000, 1'000, Duration(20s)), 20'000);
+}
+
+}  // namespace
