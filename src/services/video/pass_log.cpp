@@ -7,7 +7,8 @@
 #include "services/conversion/temporary_file.h"
 
 PassLog::PassLog(const ConversionRequest& request)
-    : prefix_(TemporaryFile::pathFor(request, QStringLiteral("video_pass_"), QStringLiteral("stats"))) {}
+    : prefix_(TemporaryFile::pathFor(request, QStringLiteral("video_pass_"),
+                                     QStringLiteral("stats"))) {}
 
 PassLog::~PassLog() {
     remove();
