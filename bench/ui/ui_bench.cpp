@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -46,12 +47,12 @@ long residentKb(const char* field) {
     return -1;
 }
 
+// Runs the event loop for `ms`, asleep while there is nothing to do: a loop spinning on
+// processEvents here would take a whole core from the conversions being measured.
 void settle(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool waitUntil(const std::function<bool()>& done, int limitMs) {
@@ -61,7 +62,7 @@ bool waitUntil(const std::function<bool()>& done, int limitMs) {
         if (timer.elapsed() > limitMs) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle(5);
     }
     return true;
 }
