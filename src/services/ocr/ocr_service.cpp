@@ -141,18 +141,9 @@ ConversionResult OcrService::_recognisePictures(Run& run, int pageLimit) const {
 
     _assertFoundText(run.tally);
     const QStringList warnings = _warnings(run.tally);
-    if (!run.searchable) {
-        return FinishedOutput::write(run.tally.texts.join(QStringLiteral("\n\n")).toUtf8(), request,
-                                     warnings);
-    }
-    request.checkCancelled();
-    try {
-        return FinishedOutput::written(
-            SearchablePdf::assemble(request.outputPath, pages, _writingProgress(request)), request,
-            warnings);
-    } catch (const OcrUnavailableException& error) {
-        throw ConversionException(error.message(), error.hint());
-    }
+    return _finish(run, warnings, [&] {
+        return SearchablePdf::assemble(request.outputPath, pages, _writingProgress(request));
+    });
 }
 
 ConversionResult OcrService::_recognisePdf(Run& run, int pageLimit) const {
@@ -240,15 +231,21 @@ ConversionResult OcrService::_recognisePdf(Run& run, int pageLimit) const {
         warnings.append(QStringLiteral("%1 pages already had text and were left as they were.")
                             .arg(withText.size()));
     }
+    return _finish(run, warnings, [&] {
+        return SearchablePdf::overlay(request.outputPath, path, layers, _writingProgress(request));
+    });
+}
+
+ConversionResult OcrService::_finish(const Run& run, const QStringList& warnings,
+                                     const std::function<WrittenFile()>& writeSearchable) {
+    const ConversionRequest& request = run.request;
     if (!run.searchable) {
         return FinishedOutput::write(run.tally.texts.join(QStringLiteral("\n\n")).toUtf8(), request,
                                      warnings);
     }
     request.checkCancelled();
     try {
-        return FinishedOutput::written(
-            SearchablePdf::overlay(request.outputPath, path, layers, _writingProgress(request)),
-            request, warnings);
+        return FinishedOutput::written(writeSearchable(), request, warnings);
     } catch (const OcrUnavailableException& error) {
         throw ConversionException(error.message(), error.hint());
     }

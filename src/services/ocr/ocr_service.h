@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,9 @@ private:
     // `layerPath` when given. `done` is the share of the pages to recognise done after it.
     void _recognise(Run& run, const QImage& picture, double dotsPerInch, const QString& layerPath,
                     int index, int count, double done) const;
+    // The run's output: its text, or the searchable PDF that `writeSearchable` writes.
+    static ConversionResult _finish(const Run& run, const QStringList& warnings,
+                                    const std::function<WrittenFile()>& writeSearchable);
     static void _assertFoundText(const Tally& tally);
     static QStringList _warnings(const Tally& tally);
     static void _assertWithinLimit(int pageCount, int pageLimit);
