@@ -14,7 +14,6 @@
 #include "services/desktop/file_service.h"
 #include "services/desktop/launch_service.h"
 #include "services/image/image_library.h"
-#include "services/ocr/process_environment.h"
 #include "state/draft_notifier.h"
 #include "state/service_registry.h"
 #include "ui/screens/ferrowick_app.h"
@@ -76,22 +75,15 @@ int main(int argc, char** argv) {
     // The desktop entry's name, by which Wayland compositors find the window's icon and name.
     QApplication::setDesktopFileName(QStringLiteral("app.ferrowick.Ferrowick"));
 
-    // A second launch only hands its files to the open window. Done before the restart below
-    // and before Qt connects to the display, it ends in a fraction of the time. The lock taken
-    // by a first launch is let go at once and taken again after the restart.
+    // A second launch only hands its files to the open window. Done before Qt connects to the
+    // display, it ends in a fraction of the time; a first launch keeps the lock for its life.
     const QStringList paths = LaunchService::pathsFromArguments(programArguments(argc, argv));
-    if (LaunchService().forwardToRunningInstance(paths)) {
-        return 0;
-    }
-    // Before anything loads OpenMP's runtime for good: text recognition is far faster with one
-    // thread per page (this may start the program again once).
-    ProcessEnvironment::limitOpenMpThreads(argv);
-    QApplication app(argc, argv);
-
     auto launch = std::make_shared<LaunchService>();
     if (launch->forwardToRunningInstance(paths)) {
-        return 0;  // another launch became the window in the moment between the two checks
+        return 0;
     }
+    QApplication app(argc, argv);
+
     if (!ImageLibrary::start(argv[0])) {
         std::fputs("ferrowick: the picture library (libvips) could not start\n", stderr);
         return 1;

@@ -12,7 +12,6 @@
 #include "cli/usage_text.h"
 #include "services/conversion/diagnostic_log.h"
 #include "services/image/image_library.h"
-#include "services/ocr/process_environment.h"
 #include "state/service_registry.h"
 #include "utils/helpers.h"
 
@@ -147,13 +146,9 @@ std::optional<PdfToolKind> leadingPdfTool(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A PDF tool is over in moments, so it skips what only other work needs: the OpenMP limit
-    // is for text recognition and is set by starting the program a second time, and only
-    // compress touches pictures. Either would double what merging or splitting takes.
+    // A PDF tool is over in moments, so it skips what only other work needs: only compress
+    // touches pictures, and starting libvips would double what merging or splitting takes.
     const std::optional<PdfToolKind> pdfTool = leadingPdfTool(argc, argv);
-    if (!pdfTool) {
-        ProcessEnvironment::limitOpenMpThreads(argv);
-    }
     const bool needsImages = !pdfTool || *pdfTool == PdfToolKind::compress;
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));

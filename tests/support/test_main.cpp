@@ -14,7 +14,6 @@
 #include <cstdio>
 
 #include "services/image/image_library.h"
-#include "services/ocr/process_environment.h"
 #include "services/pdf/page_render_process.h"
 
 namespace {
@@ -34,7 +33,6 @@ void useScratchHome(const QTemporaryDir& home) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ProcessEnvironment::limitOpenMpThreads(argv);
     QTemporaryDir home;
     useScratchHome(home);
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));

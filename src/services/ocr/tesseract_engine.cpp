@@ -13,6 +13,7 @@
 
 #include "services/conversion/diagnostic_log.h"
 #include "services/ocr/hocr.h"
+#include "services/ocr/openmp_thread_limit.h"
 #include "services/ocr/plain_rgb.h"
 #include "utils/conversion_exception.h"
 
@@ -74,8 +75,15 @@ public:
           deleteRenderer_(optional<DeleteRenderer>(library, "TessDeleteResultRenderer")) {}
 
     // Recognises the pixels and returns the hOCR text; with a layer path, also writes the
-    // text-only PDF of the page there.
+    // text-only PDF of the page there. Tesseract works on this thread alone.
     QString recognize(const PixelView& pixels, const RecognitionCall& call) const {
+        QString hocr;
+        OpenMpThreadLimit::runOnOneThread([&] { hocr = _recognizeHere(pixels, call); });
+        return hocr;
+    }
+
+private:
+    QString _recognizeHere(const PixelView& pixels, const RecognitionCall& call) const {
         void* handle = create_();
         if (handle == nullptr) {
             throw OcrUnavailableException(QStringLiteral("The OCR engine could not start."));
@@ -121,7 +129,6 @@ public:
         return hocr;
     }
 
-private:
     using Create = void* (*)();
     using Init3 = int (*)(void*, const char*, const char*);
     using SetImage = void (*)(void*, const unsigned char*, int, int, int, int);
