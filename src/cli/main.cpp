@@ -184,7 +184,9 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        ServiceRegistry registry;
+        // Each conversion asks the engines what it needs; a warm-up listing everything (and
+        // starting the media engine for a PDF's text) would only compete with the work.
+        ServiceRegistry registry({.warmUpCapabilities = false});
         InterruptWatcher interrupts;
         QObject owner;
         try {

@@ -17,6 +17,8 @@ T& lazily(std::unique_ptr<T>& slot, Make make) {
 
 }  // namespace
 
+ServiceRegistry::ServiceRegistry() : ServiceRegistry(Overrides{}) {}
+
 ServiceRegistry::ServiceRegistry(Overrides overrides) : overrides_(std::move(overrides)) {}
 
 ServiceRegistry::~ServiceRegistry() {
@@ -122,7 +124,9 @@ ConverterService& ServiceRegistry::converterService() {
         } else {
             registerProductConverters(*service, {.ffmpeg = ffmpegService(), .ocr = &ocrService()});
         }
-        service->warmUp();
+        if (overrides_.warmUpCapabilities) {
+            service->warmUp();
+        }
         return service;
     });
 }

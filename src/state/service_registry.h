@@ -52,9 +52,14 @@ public:
         std::shared_ptr<OcrEngine> ocrEngine;
         // Registers the converters; by default the product's own converters.
         std::function<void(ConverterService&)> registerConverters;
+        // Whether the converter service asks the engines what they can do as soon as it is
+        // made. The window wants the answers before the user picks a format; a command that
+        // already knows its files and format asks only what it needs, when it needs it.
+        bool warmUpCapabilities = true;
     };
 
-    explicit ServiceRegistry(Overrides overrides = {});
+    ServiceRegistry();
+    explicit ServiceRegistry(Overrides overrides);
     ~ServiceRegistry();
 
     ServiceRegistry(const ServiceRegistry&) = delete;
@@ -73,7 +78,7 @@ public:
     OcrEngine& ocrEngine();
     OcrService& ocrService();
     CapabilityService& capabilityService();
-    // Made with its capability warm-up started on the thread pool.
+    // Made with its capability warm-up started on the thread pool (unless overridden).
     ConverterService& converterService();
     ConversionWorker& conversionWorker();
     PdfToolsService& pdfToolsService();
