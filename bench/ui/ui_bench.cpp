@@ -3,7 +3,8 @@
 //    thumbnails on screen are there, and the resident memory before and after;
 //  - a burst of 10,000 progress reports in one second: how many times the progress page repaints.
 //  - a real batch of small pictures with the progress screen shown, against the same files
-//    through ferrowick-convert (given a folder of PNGs as the second argument).
+//    through ferrowick-convert (given a folder of PNGs as the second argument; a count of 0
+//    runs only this batch).
 // The time to the first frame is measured on the real program by bench/ui/run.
 #include <QApplication>
 #include <QDir>
@@ -112,14 +113,17 @@ QStringList makePictures(const QString& folder, int count) {
 // The same files through ferrowick-convert give the time without a window (bench/ui/run).
 qint64 timeWatchedBatch(const QString& folder) {
     QTemporaryDir out;
-    ServiceRegistry registry;
+    // The window's engine warm-up runs here to its end before the batch, as it does while a
+    // user picks files; on a busy machine a fixed pause could leave it competing with the batch.
+    ServiceRegistry registry({.warmUpCapabilities = false});
     registry.settings().setOutputLocation(OutputLocation::custom, out.path());
     FerrowickApp root(registry);
     bool shown = false;
     QObject::connect(&root, &FerrowickApp::homeShown, [&] { shown = true; });
     root.show();
     waitUntil([&] { return shown; }, 10000);
-    settle(1500);
+    registry.converterService().warmUp().waitForFinished();
+    settle(500);
 
     std::vector<FileInfo> files;
     for (const QFileInfo& entry :
@@ -156,10 +160,11 @@ int main(int argc, char** argv) {
     }
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     QTemporaryDir pictures;
-    const QStringList paths = makePictures(pictures.path(), count);
+    const QStringList paths = count > 0 ? makePictures(pictures.path(), count) : QStringList();
 
     long idleKb = 0;
-    {
+    // With a count of 0 only the real batch runs, for profiling it alone.
+    if (count > 0) {
         ServiceRegistry registry;
         FerrowickApp root(registry);
         bool shown = false;

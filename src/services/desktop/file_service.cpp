@@ -47,29 +47,18 @@ void FileService::clearTempDirectory() const {
 }
 
 bool FileService::isWritable(const QString& folder) {
-    if (!QFileInfo(folder).isDir()) {
-        return false;
-    }
-    // A unique name: a probe left by a killed run, or one made by another instance at the same
-    // moment, must not make the folder look read-only.
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ferrowick_write_test_XXXXXX")));
-    if (!probe.open()) {
-        return false;
-    }
-    const bool written = probe.write(QByteArray(1, '\0')) == 1 && probe.flush();
-    probe.close();
-    return written;
+    return WritableFolders::probe(folder);
 }
 
 QString FileService::_resolveDirectory(const std::optional<QString>& customDirectory,
                                        const FileInfo& input, OutputLocation location) const {
     if (location == OutputLocation::custom && customDirectory && !customDirectory->isEmpty() &&
-        isWritable(*customDirectory)) {
+        writableFolders_->isWritable(*customDirectory)) {
         return *customDirectory;
     }
     if (location == OutputLocation::alongsideSource) {
         const QString source = QFileInfo(input.path).absolutePath();
-        if (isWritable(source)) {
+        if (writableFolders_->isWritable(source)) {
             return source;
         }
     }

@@ -11,6 +11,7 @@
 #include "models/pick_result.h"
 #include "services/desktop/file_dialogs.h"
 #include "services/desktop/file_manager.h"
+#include "services/desktop/writable_folders.h"
 
 // Every file-system decision outside the converters: where outputs go and what they are
 // called, checks on inputs and folders, the dialogs, copies and the temp folder.
@@ -85,4 +86,5 @@ private:
 
     std::shared_ptr<FileDialogs> dialogs_;
     std::shared_ptr<FileManager> fileManager_;
+    std::shared_ptr<WritableFolders> writableFolders_ = std::make_shared<WritableFolders>();
 };

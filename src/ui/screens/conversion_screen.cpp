@@ -292,19 +292,31 @@ void ConversionScreen::_syncRows(const ConversionQueueState& state) {
         sameTasks = rows_[i]->task().id == state.tasks[i].id;
     }
     if (!sameTasks) {
-        for (ConversionTaskRow* row : rows_) {
-            delete row;
-        }
-        rows_.clear();
-        for (const ConversionTask& task : state.tasks) {
-            auto* row = new ConversionTaskRow(task, deps_.thumbnails, body_->columnWidget());
-            rowsLayout_->addWidget(row);
-            rows_.push_back(row);
-        }
+        _rebuildRows(state);
         return;
     }
+    // Showing a widget lays out every layout above it at once, and with hundreds of rows that
+    // means the whole column for each detail that appears or goes. The column is laid out once,
+    // after every row has changed. (Only while rows change: a disabled layout would not notice
+    // a row being deleted.)
+    QLayout* column = body_->column();
+    column->setEnabled(false);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         rows_[i]->setTask(state.tasks[i]);
+    }
+    column->setEnabled(true);
+    column->activate();
+}
+
+void ConversionScreen::_rebuildRows(const ConversionQueueState& state) {
+    for (ConversionTaskRow* row : rows_) {
+        delete row;
+    }
+    rows_.clear();
+    for (const ConversionTask& task : state.tasks) {
+        auto* row = new ConversionTaskRow(task, deps_.thumbnails, body_->columnWidget());
+        rowsLayout_->addWidget(row);
+        rows_.push_back(row);
     }
 }
 

@@ -75,6 +75,7 @@ private:
     void _scheduleRefresh();
     void _refresh();
     void _syncRows(const ConversionQueueState& state);
+    void _rebuildRows(const ConversionQueueState& state);
     void _showActions(const ConversionQueueState& state);
     void _askToStop();
     void _notifyIfAway(const ConversionQueueState& state);
