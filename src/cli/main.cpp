@@ -163,6 +163,8 @@ void keepFreedMemoryForReuse() {
 #endif
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
     keepFreedMemoryForReuse();
     // A PDF tool is over in moments, so it skips what only other work needs: only compress
