@@ -146,14 +146,15 @@ std::optional<PdfToolKind> leadingPdfTool(int argc, char** argv) {
     return argc > 1 ? toolNamed(QString::fromLocal8Bit(argv[1])) : std::nullopt;
 }
 
-// Writing a PDF takes and frees zlib's few hundred kilobytes of buffers for every stream, and
-// the converters free and take back picture and audio buffers all the time. By default glibc
-// returns freed memory to the kernel as soon as a little has gathered and faults it back in on
-// the next take; with the worker thread running, each return also interrupts the other cores
-// to flush their address caches. On a 500-page merge that churn cost more than the merge
-// itself. The program lives for one batch, so it keeps freed memory for reuse. Fixing the trim
-// threshold also fixes the size above which a buffer gets a mapping of its own, which glibc
-// would otherwise raise as it goes: it is set to the highest value glibc would raise it to.
+// Writing a PDF takes and frees zlib's few hundred kilobytes of buffers for every stream. By
+// default glibc returns freed memory to the kernel as soon as a little has gathered and faults
+// it back in on the next take; with the worker thread running, each return also interrupts the
+// other cores to flush their address caches. On a 500-page merge that churn cost more than the
+// merge itself. A PDF tool run is one short job, so it keeps freed memory for reuse. (Not for
+// conversions: a batch of large pictures would keep hundreds of megabytes per thread.) Fixing
+// the trim threshold also fixes the size above which a buffer gets a mapping of its own, which
+// glibc would otherwise raise as it goes: it is set to the highest value glibc would raise it
+// to.
 void keepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
     constexpr int keptBytes = 256 * 1024 * 1024;
@@ -166,10 +167,12 @@ void keepFreedMemoryForReuse() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    keepFreedMemoryForReuse();
     // A PDF tool is over in moments, so it skips what only other work needs: only compress
     // touches pictures, and starting libvips would double what merging or splitting takes.
     const std::optional<PdfToolKind> pdfTool = leadingPdfTool(argc, argv);
+    if (pdfTool) {
+        keepFreedMemoryForReuse();
+    }
     const bool needsImages = !pdfTool || *pdfTool == PdfToolKind::compress;
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));
