@@ -6,6 +6,8 @@
 //    through ferrowick-convert (given a folder of PNGs as the second argument; a count of 0
 //    runs only this batch).
 // The time to the first frame is measured on the real program by bench/ui/run.
+#include <time.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -108,6 +110,13 @@ QStringList makePictures(const QString& folder, int count) {
     return paths;
 }
 
+// Processor time used so far by the calling thread.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 // Converts every PNG in `folder` to JPEG through the real engines, with the progress screen
 // shown as the window shows it, and returns the wall time from start to the end of the batch.
 // The same files through ferrowick-convert give the time without a window (bench/ui/run).
@@ -136,12 +145,17 @@ qint64 timeWatchedBatch(const QString& folder) {
     root.window().navigation().push(page);
     QElapsedTimer batch;
     batch.start();
+    const double uiCpuBefore = threadCpuMs();
     registry.queue().prepare(files, ImageOptions{}, QStringLiteral("jpg"));
     const QFuture<void> done = registry.queue().start();
     waitUntil([&] { return done.isFinished(); }, 3600000);
     const qint64 wallMs = batch.elapsed();
-    std::printf("real batch: %zu pictures, %d converted, %d screen refreshes\n", files.size(),
-                registry.queue().state().successCount(), page->refreshCount());
+    // The UI thread's own processor time is steadier than wall times on a shared machine.
+    std::printf(
+        "real batch: %zu pictures, %d converted, %d screen refreshes, UI thread busy "
+        "%.0f ms\n",
+        files.size(), registry.queue().state().successCount(), page->refreshCount(),
+        threadCpuMs() - uiCpuBefore);
     return wallMs;
 }
 

@@ -27,14 +27,25 @@ ConversionTaskRow::ConversionTaskRow(const ConversionTask& task, ThumbnailCache*
     : QWidget(parent), task_(task) {
     setObjectName(QStringLiteral("taskRow"));
     setAccessibleName(task.input.name);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
     card_ = new FileCard(task.input, thumbnails, false, this);
     badge_ = new TaskStatusBadge(card_);
     card_->setTrailing(badge_);
-    column->addWidget(card_);
+    column_->addWidget(card_);
+    _show();
+}
 
+void ConversionTaskRow::setTask(const ConversionTask& task) {
+    if (task == task_) {
+        return;
+    }
+    task_ = task;
+    _show();
+}
+
+void ConversionTaskRow::_makeRunning() {
     running_ = new QWidget(this);
     auto* runningRow = new QHBoxLayout(running_);
     runningRow->setContentsMargins(detailsIndent, 0, 16, 14);
@@ -47,13 +58,17 @@ ConversionTaskRow::ConversionTaskRow(const ConversionTask& task, ThumbnailCache*
     runningRow->addWidget(progress_, 1, Qt::AlignVCenter);
     runningRow->addWidget(percent_);
     runningRow->addWidget(speed_);
-    column->addWidget(running_);
+    column_->addWidget(running_);
+}
 
+void ConversionTaskRow::_makeError() {
     error_ = Ui::named(new InfoRow(MaterialIcons::errorOutline, QString(), true, this),
                        QStringLiteral("taskError"));
     error_->setContentsMargins(detailsIndent, 0, 16, 14);
-    column->addWidget(error_);
+    column_->addWidget(error_);
+}
 
+void ConversionTaskRow::_makeCompleted() {
     completed_ = new QWidget(this);
     auto* doneRow = new QHBoxLayout(completed_);
     doneRow->setContentsMargins(detailsIndent, 0, 16, 14);
@@ -67,16 +82,7 @@ ConversionTaskRow::ConversionTaskRow(const ConversionTask& task, ThumbnailCache*
     doneRow->addWidget(fileCount_);
     doneRow->addStretch(1);
     doneRow->addWidget(elapsed_);
-    column->addWidget(completed_);
-    _show();
-}
-
-void ConversionTaskRow::setTask(const ConversionTask& task) {
-    if (task == task_) {
-        return;
-    }
-    task_ = task;
-    _show();
+    column_->addWidget(completed_);
 }
 
 void ConversionTaskRow::_show() {
@@ -84,7 +90,12 @@ void ConversionTaskRow::_show() {
     badge_->setTask(task);
 
     const bool running = task.status == TaskStatus::running;
-    running_->setVisible(running);
+    if (running && running_ == nullptr) {
+        _makeRunning();
+    }
+    if (running_ != nullptr) {
+        running_->setVisible(running);
+    }
     if (running) {
         progress_->setValue(task.progress > 0 ? std::optional<double>(task.progress)
                                               : std::nullopt);
@@ -94,14 +105,26 @@ void ConversionTaskRow::_show() {
     }
 
     const bool failed = task.status == TaskStatus::failed && task.errorMessage.has_value();
-    error_->setVisible(failed);
-    error_->setText(task.errorMessage.value_or(QString()));
+    if (failed && error_ == nullptr) {
+        _makeError();
+    }
+    if (error_ != nullptr) {
+        error_->setVisible(failed);
+        error_->setText(task.errorMessage.value_or(QString()));
+    }
 
     const bool completed = task.status == TaskStatus::completed;
     const bool showsSize = completed && task.outputSizeBytes.has_value();
     const bool showsCount = completed && task.outputFileCount > 1;
     const bool showsElapsed = completed && task.elapsed.has_value();
-    completed_->setVisible(showsSize || showsCount || showsElapsed);
+    const bool showsCompleted = showsSize || showsCount || showsElapsed;
+    if (showsCompleted && completed_ == nullptr) {
+        _makeCompleted();
+    }
+    if (completed_ == nullptr) {
+        return;
+    }
+    completed_->setVisible(showsCompleted);
     sizeDelta_->setVisible(showsSize);
     if (showsSize) {
         sizeDelta_->setSizes(task.input.sizeBytes, *task.outputSizeBytes);

@@ -10,6 +10,7 @@ class FormatPill;
 class InfoRow;
 class LinearProgressIndicator;
 class QLabel;
+class QVBoxLayout;
 class SizeDeltaBadge;
 class TaskStatusBadge;
 class ThumbnailCache;
@@ -35,17 +36,24 @@ protected:
 
 private:
     void _show();
+    // The three kinds of details are made the first time they are shown: a batch of a thousand
+    // files would otherwise carry thousands of hidden widgets that every layout and repaint
+    // walks through.
+    void _makeRunning();
+    void _makeError();
+    void _makeCompleted();
 
     ConversionTask task_;
+    QVBoxLayout* column_;
     FileCard* card_;
     TaskStatusBadge* badge_;
-    QWidget* running_;
-    LinearProgressIndicator* progress_;
-    QLabel* percent_;
-    QLabel* speed_;
-    InfoRow* error_;
-    QWidget* completed_;
-    SizeDeltaBadge* sizeDelta_;
-    FormatPill* fileCount_;
-    QLabel* elapsed_;
+    QWidget* running_ = nullptr;
+    LinearProgressIndicator* progress_ = nullptr;
+    QLabel* percent_ = nullptr;
+    QLabel* speed_ = nullptr;
+    InfoRow* error_ = nullptr;
+    QWidget* completed_ = nullptr;
+    SizeDeltaBadge* sizeDelta_ = nullptr;
+    FormatPill* fileCount_ = nullptr;
+    QLabel* elapsed_ = nullptr;
 };
