@@ -15,10 +15,18 @@ namespace {
 const QString libopenh264 = QStringLiteral("libopenh264");
 constexpr int gifDefaultFps = 12;
 
-// libvpx's speed within the "good" deadline (0 slowest .. 5 fastest). On grainy 720p, 5 took
-// 14 s of CPU against 17 s for 4 and 42 s for the default, at the same SSIM (0.684 against
-// 0.683); bench/media/webm_speed compares it with H.264.
-constexpr int vp9Speed = 5;
+// libvpx's speed within the "good" deadline (0 slowest .. 5 fastest; higher values act as 5).
+// On grainy 720p, 5 took 14 s of CPU against 17 s for 4 and 42 s for the default, at the same
+// SSIM (0.684 against 0.683). The passes of a size target keep it: libvpx's two-pass rate
+// control, which lands a file on its size, belongs to this deadline.
+constexpr int vp9TwoPassSpeed = 5;
+
+// One pass at constant quality takes the "realtime" deadline at speed 4 instead. With 10 s of
+// grainy 720p and of a clean 1080p test picture (bench/media/webm_speed), "good" at 5 cost 2.6x
+// and 2.8x the CPU of H.264 at the same preset; "realtime" at 4 costs 1.2x and 1.6x, and its
+// SSIM against the source is 0.002 lower (0.677 against 0.679, 0.989 against 0.992). One pass
+// gives up nothing else: "good" only looks ahead (alternate reference frames) with two passes.
+constexpr int vp9OnePassSpeed = 4;
 
 QString kbpsText(int kbps) {
     return QStringLiteral("%1k").arg(kbps);
@@ -154,12 +162,18 @@ int encoderThreads() {
     return std::clamp(QThread::idealThreadCount(), 1, 16);
 }
 
-QStringList vp9SpeedArguments(int frameWidth) {
-    return {QStringLiteral("-deadline"),     QStringLiteral("good"),
-            QStringLiteral("-cpu-used"),     QString::number(vp9Speed),
-            QStringLiteral("-row-mt"),       QStringLiteral("1"),
-            QStringLiteral("-tile-columns"), QString::number(vp9TileColumns(frameWidth)),
-            QStringLiteral("-threads"),      QString::number(encoderThreads())};
+QStringList vp9SpeedArguments(int frameWidth, Vp9Passes passes) {
+    const bool twoPasses = passes == Vp9Passes::two;
+    return {QStringLiteral("-deadline"),
+            twoPasses ? QStringLiteral("good") : QStringLiteral("realtime"),
+            QStringLiteral("-cpu-used"),
+            QString::number(twoPasses ? vp9TwoPassSpeed : vp9OnePassSpeed),
+            QStringLiteral("-row-mt"),
+            QStringLiteral("1"),
+            QStringLiteral("-tile-columns"),
+            QString::number(vp9TileColumns(frameWidth)),
+            QStringLiteral("-threads"),
+            QString::number(encoderThreads())};
 }
 
 QStringList videoCodecArguments(const QString& outputId, const H264Encoder& encoder,
@@ -188,7 +202,7 @@ QStringList videoCodecArguments(const QString& outputId, const H264Encoder& enco
             arguments << QStringLiteral("-crf") << QString::number(webmCrf(options, target))
                       << QStringLiteral("-b:v") << kbpsText(ceiling);
         }
-        arguments << vp9SpeedArguments(limits.width);
+        arguments << vp9SpeedArguments(limits.width, target ? Vp9Passes::two : Vp9Passes::one);
     } else {
         throw ConversionException(QStringLiteral("Video cannot be converted to this format."));
     }

@@ -70,10 +70,14 @@ int h264Kbps(const H264Encoder& encoder, const VideoOptions& options, int output
 // target could not be turned into a bitrate, otherwise 40, 34, 29 or 24 from low to original.
 int webmCrf(const VideoOptions& options, const std::optional<VideoBitrateChoice>& target);
 
+// Whether a VP9 encode is one pass at constant quality or the two passes of a size target.
+enum class Vp9Passes { one, two };
+
 // libvpx-vp9 at its default speed takes many times longer than H.264 for the same clip. These
-// settings bring it close to the H.264 time at a similar picture quality: the "good" deadline
-// at its fastest speed, rows and tiles encoded in parallel, one thread per core.
-QStringList vp9SpeedArguments(int frameWidth);
+// settings bring it within 2x of the H.264 time at a similar picture quality: one pass takes the
+// "realtime" deadline at speed 4, two passes the "good" deadline (whose rate control hits a
+// size) at its fastest speed; rows and tiles are encoded in parallel, one thread per core.
+QStringList vp9SpeedArguments(int frameWidth, Vp9Passes passes);
 
 // log2 of VP9's tile columns for a frame width: tiles are at least 256 pixels wide.
 int vp9TileColumns(int frameWidth);

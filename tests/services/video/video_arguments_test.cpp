@@ -17,10 +17,14 @@ const H264Encoder x264{"libx264", {}, false};
 const H264Encoder mediaFoundation{"h264_mf", {}, true};
 const H264Encoder x264Fast{"libx264", {"-preset", "veryfast"}, true};
 
-// VP9's speed settings for a frame width, as every WebM encode gets them.
-QStringList vp9Speed(int columns) {
-    return {"-deadline",     "good",
-            "-cpu-used",     "5",
+// VP9's speed settings for a frame width: constant quality in one fast pass, a size target in
+// the two passes of the "good" deadline.
+enum class Passes { one, two };
+
+QStringList vp9Speed(int columns, Passes passes = Passes::one) {
+    const bool two = passes == Passes::two;
+    return {"-deadline",     two ? "good" : "realtime",
+            "-cpu-used",     two ? "5" : "4",
             "-row-mt",       "1",
             "-tile-columns", QString::number(columns),
             "-threads",      QString::number(VideoArguments::encoderThreads())};
@@ -176,7 +180,7 @@ TEST(VideoArguments, StreamArgumentsForEachContainer) {
          VideoBitrateChoice{900, false},
          QStringList{"-c:v", "libvpx-vp9", "-b:v", "900k", "-undershoot-pct", "0", "-overshoot-pct",
                      "0"} +
-             vp9Speed(0) + QStringList{"-c:a", "libopus", "-b:a", "96k"}},
+             vp9Speed(0, Passes::two) + QStringList{"-c:a", "libopus", "-b:a", "96k"}},
         {"webm with a target that gave no bitrate", "webm", openh264, targetLow, 720, std::nullopt,
          QStringList{"-c:v", "libvpx-vp9", "-crf", "34", "-b:v", "900k"} + vp9Speed(0) +
              QStringList{"-c:a", "libopus", "-b:a", "96k"}},
