@@ -168,6 +168,11 @@ void FfmpegService::setRunTimeLimit(std::optional<milliseconds> limit) {
     runTimeLimit_ = limit;
 }
 
+void FfmpegService::setStallLimit(std::optional<milliseconds> limit) {
+    std::lock_guard lock(runsMutex_);
+    stallLimit_ = limit;
+}
+
 void FfmpegService::_registerRun(EngineProcess* process) {
     std::lock_guard lock(runsMutex_);
     runs_.insert(process);
@@ -233,29 +238,42 @@ FfmpegResult FfmpegService::run(const QStringList& arguments, const CancelToken&
         }
         throw engineMissing(program, child.errorText());
     }
-    const Ending ending = _waitAndPoll(child, token, _timeoutFor(options.totalDuration),
+    const Ending ending = _waitAndPoll(child, token, _limitsFor(options.totalDuration),
                                        _statisticsReceiver(onProgress, options));
     return _classify(child, ending, fullCommand, token, onProgress);
 }
 
-std::chrono::milliseconds FfmpegService::_timeoutFor(std::optional<Duration> totalDuration) {
-    milliseconds timeout = timeoutFor(totalDuration);
+FfmpegService::RunLimits FfmpegService::_limitsFor(std::optional<Duration> totalDuration) {
+    constexpr int wholeRunFactor = 10;
+    const milliseconds stall = timeoutFor(totalDuration);
+    RunLimits limits{.stall = stall, .whole = stall * wholeRunFactor};
     std::lock_guard lock(runsMutex_);
     if (runTimeLimit_) {
-        timeout = std::min(timeout, *runTimeLimit_);
+        limits.stall = std::min(limits.stall, *runTimeLimit_);
+        limits.whole = std::min(limits.whole, *runTimeLimit_);
     }
-    return timeout;
+    if (stallLimit_) {
+        limits.stall = std::min(limits.stall, *stallLimit_);
+    }
+    return limits;
 }
 
-std::function<void(const QByteArray&)> FfmpegService::_statisticsReceiver(
+FfmpegService::StatisticsReceiver FfmpegService::_statisticsReceiver(
     const FractionReceiver& onProgress, const RunOptions& options) {
     const qint64 totalMs =
         options.totalDuration
             ? std::chrono::duration_cast<milliseconds>(*options.totalDuration).count()
             : 0;
     auto statistics = std::make_shared<FfmpegProgressParser>();
-    return [statistics, totalMs, onProgress, onSpeed = options.onSpeed](const QByteArray& bytes) {
+    auto furthestMs = std::make_shared<qint64>(-1);
+    return [statistics, furthestMs, totalMs, onProgress,
+            onSpeed = options.onSpeed](const QByteArray& bytes) {
+        bool movedOn = false;
         for (const auto& event : statistics->feed(bytes)) {
+            if (event.processedMs > *furthestMs) {
+                *furthestMs = event.processedMs;
+                movedOn = true;
+            }
             if (onSpeed) {
                 onSpeed(event.speed);
             }
@@ -270,19 +288,25 @@ std::function<void(const QByteArray&)> FfmpegService::_statisticsReceiver(
                 onProgress(std::nullopt);
             }
         }
+        return movedOn;
     };
 }
 
-FfmpegService::Ending FfmpegService::_waitAndPoll(
-    EngineProcess& child, const CancelToken& token, milliseconds timeout,
-    const std::function<void(const QByteArray&)>& deliver) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+FfmpegService::Ending FfmpegService::_waitAndPoll(EngineProcess& child, const CancelToken& token,
+                                                  RunLimits limits,
+                                                  const StatisticsReceiver& deliver) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    auto lastMove = started;
     bool timedOut = false;
     while (child.waitSlice(pollSlice)) {
-        deliver(child.takeStandardOutput());
+        const auto now = Clock::now();
+        if (deliver(child.takeStandardOutput())) {
+            lastMove = now;
+        }
         if (token.isCancelled()) {
             child.kill();
-        } else if (!timedOut && std::chrono::steady_clock::now() >= deadline) {
+        } else if (!timedOut && (now - lastMove >= limits.stall || now - started >= limits.whole)) {
             timedOut = true;
             child.kill();
         }

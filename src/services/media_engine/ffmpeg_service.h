@@ -103,8 +103,10 @@ public:
     // ended this way.
     void abandonListings();
 
-    // Caps the time-out of every run; lets tests reach the time-out without waiting minutes.
+    // Caps both limits of every run; lets tests reach them without waiting minutes.
     void setRunTimeLimit(std::optional<std::chrono::milliseconds> limit);
+    // Caps only the time a run may go without moving on.
+    void setStallLimit(std::optional<std::chrono::milliseconds> limit);
 
     // The programs that will be started (empty when not found on PATH).
     QString ffmpegProgram() const;
@@ -122,8 +124,10 @@ public:
     // including whatever a playlist or concat list inside it refers to.
     static QStringList inputArguments(const QString& path);
 
-    // The time a run may take: 7200 s without a duration, otherwise 20 × its whole seconds,
-    // kept within 300..7200 s.
+    // How long a run may go without its position moving on before it counts as stuck: 7200 s
+    // without a duration, otherwise 20 × its whole seconds, kept within 300..7200 s. A run
+    // that keeps moving may take ten times as long in all (a slow machine encoding VP9 can
+    // pass 20 × the clip's length and is still working).
     static std::chrono::seconds timeoutFor(std::optional<Duration> totalDuration);
 
     // The line of the engine's output that best explains a failure, tidied; none when no
@@ -147,14 +151,20 @@ private:
     // How the wait for a run ended.
     enum class Ending { exited, cancelled, timedOut };
 
-    std::chrono::milliseconds _timeoutFor(std::optional<Duration> totalDuration);
-    static std::function<void(const QByteArray&)> _statisticsReceiver(
-        const FractionReceiver& onProgress, const RunOptions& options);
+    struct RunLimits {
+        std::chrono::milliseconds stall;  // without the position moving on
+        std::chrono::milliseconds whole;  // from start to end
+    };
+    // Takes the engine's statistics; answers whether its position moved on.
+    using StatisticsReceiver = std::function<bool(const QByteArray&)>;
+
+    RunLimits _limitsFor(std::optional<Duration> totalDuration);
+    static StatisticsReceiver _statisticsReceiver(const FractionReceiver& onProgress,
+                                                  const RunOptions& options);
     // Feeds the child's statistics to `deliver` until it ends, killing it when the token is
-    // cancelled or the time-out passes.
-    static Ending _waitAndPoll(EngineProcess& child, const CancelToken& token,
-                               std::chrono::milliseconds timeout,
-                               const std::function<void(const QByteArray&)>& deliver);
+    // cancelled or a limit passes.
+    static Ending _waitAndPoll(EngineProcess& child, const CancelToken& token, RunLimits limits,
+                               const StatisticsReceiver& deliver);
     // Turns the ended run into its result or its exception.
     static FfmpegResult _classify(const EngineProcess& child, Ending ending,
                                   const QStringList& fullCommand, const CancelToken& token,
@@ -178,4 +188,5 @@ private:
     std::set<EngineProcess*> listings_;  // guarded by runsMutex_, like runs_
     bool listingsAbandoned_ = false;     // guarded by runsMutex_
     std::optional<std::chrono::milliseconds> runTimeLimit_;
+    std::optional<std::chrono::milliseconds> stallLimit_;
 };

@@ -509,6 +509,32 @@ TEST(FfmpegServiceRun, ARunThatOutlivesItsTimeOutIsStopped) {
     EXPECT_EQ(MediaClips::liveEngineChildren(), 0);
 }
 
+// A slow machine may take longer than the stall limit for the whole encode; what counts as
+// stuck is a run whose position stops moving on.
+TEST(FfmpegServiceRun, ASlowRunThatKeepsMovingOutlivesTheStallLimit) {
+    FfmpegService ffmpeg;
+    ffmpeg.setStallLimit(1500ms);
+    // -re reads the source at its own rate: three seconds of picture take three seconds.
+    const QStringList slowRun = {
+        "-re", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3", "-f", "null", "-"};
+    const FfmpegResult result =
+        ffmpeg.run(slowRun, CancelToken(), {}, {.totalDuration = Duration(3000ms)});
+    EXPECT_TRUE(result.success);
+}
+
+TEST(FfmpegServiceRun, ARunThatStopsMovingIsStopped) {
+    TempFolder folder;
+    const QString fake = writeScript(folder, QStringLiteral("ffmpeg"), "sleep 30\n");
+    FfmpegService ffmpeg(fake);
+    ffmpeg.setStallLimit(700ms);
+    try {
+        ffmpeg.run({"-i", "x"}, CancelToken(), {});
+        FAIL() << "no exception";
+    } catch (const ConversionException& e) {
+        EXPECT_EQ(e.message(), "The conversion engine stopped responding.");
+    }
+}
+
 // ---- Listings ------------------------------------------------------------------------------
 
 TEST(FfmpegServiceListing, ListsTheEnginesRealCodecs) {
