@@ -1,9 +1,6 @@
 #include "state/service_registry.h"
 
-#include "services/conversion/product_converters.h"
 #include "services/desktop/freedesktop_notifications.h"
-#include "services/image/image_probe.h"
-#include "services/ocr/tesseract_engine.h"
 
 namespace {
 
@@ -19,7 +16,11 @@ T& lazily(std::unique_ptr<T>& slot, Make make) {
 
 ServiceRegistry::ServiceRegistry() : ServiceRegistry(Overrides{}) {}
 
-ServiceRegistry::ServiceRegistry(Overrides overrides) : overrides_(std::move(overrides)) {}
+ServiceRegistry::ServiceRegistry(Overrides overrides)
+    : ServiceRegistry(std::move(overrides), productEngines()) {}
+
+ServiceRegistry::ServiceRegistry(Overrides overrides, std::unique_ptr<RegistryEngines> engines)
+    : overrides_(std::move(overrides)), engines_(std::move(engines)) {}
 
 ServiceRegistry::~ServiceRegistry() {
     // The queue first: it stops its run and waits for the worker before anything it uses goes.
@@ -52,7 +53,9 @@ LaunchService& ServiceRegistry::launchService() {
 
 FileService& ServiceRegistry::fileService() {
     return lazily(fileService_, [&] {
-        return std::make_unique<FileService>(overrides_.fileDialogs, overrides_.fileManager);
+        return std::make_unique<FileService>(
+            overrides_.fileDialogs,
+            overrides_.fileManager ? overrides_.fileManager : engines_->makeFileManager());
     });
 }
 
@@ -86,7 +89,7 @@ FfmpegService& ServiceRegistry::ffmpegService() {
 
 OcrEngine& ServiceRegistry::ocrEngine() {
     if (!overrides_.ocrEngine) {
-        overrides_.ocrEngine = std::make_shared<TesseractEngine>();
+        overrides_.ocrEngine = engines_->makeOcrEngine();
     }
     return *overrides_.ocrEngine;
 }
@@ -98,10 +101,9 @@ OcrService& ServiceRegistry::ocrService() {
 MediaProbes& ServiceRegistry::probes() {
     return lazily(probes_, [&] {
         auto probes = std::make_unique<MediaProbes>(ffmpegService());
-        // Pictures are measured from their header, the right way up, without a child process.
-        FfmpegService* fallback = &ffmpegService();
-        probes->setImageProbe(
-            [fallback](const QString& path) { return ImageProbe::dimensions(path, fallback); });
+        if (MediaProbes::SizeProbe pictures = engines_->pictureSizeProbe(ffmpegService())) {
+            probes->setImageProbe(std::move(pictures));
+        }
         return probes;
     });
 }
@@ -112,7 +114,8 @@ ConversionWorker& ServiceRegistry::conversionWorker() {
 
 CapabilityService& ServiceRegistry::capabilityService() {
     return lazily(capabilityService_, [&] {
-        return std::make_unique<CapabilityService>(ffmpegService(), &ocrEngine());
+        return std::make_unique<CapabilityService>(ffmpegService(), &ocrEngine(),
+                                                   engines_->makeHeifSupport());
     });
 }
 
@@ -122,7 +125,7 @@ ConverterService& ServiceRegistry::converterService() {
         if (overrides_.registerConverters) {
             overrides_.registerConverters(*service);
         } else {
-            registerProductConverters(*service, {.ffmpeg = ffmpegService(), .ocr = &ocrService()});
+            engines_->registerConverters(*service, *this);
         }
         if (overrides_.warmUpCapabilities) {
             service->warmUp();
@@ -163,7 +166,7 @@ ConversionQueueNotifier& ServiceRegistry::queue() {
 }
 
 PdfToolsService& ServiceRegistry::pdfToolsService() {
-    return lazily(pdfToolsService_, [] { return std::make_unique<PdfToolsService>(); });
+    return lazily(pdfToolsService_, [&] { return engines_->makePdfToolsService(); });
 }
 
 PdfToolsNotifier& ServiceRegistry::pdfTools() {

@@ -32,6 +32,7 @@
 #include "state/pdf_page_counts.h"
 #include "state/pdf_tools_notifier.h"
 #include "state/preset_notifier.h"
+#include "state/registry_engines.h"
 #include "state/settings_notifier.h"
 
 // Owns every service and state holder of one process. Each is made on first use and kept
@@ -58,8 +59,11 @@ public:
         bool warmUpCapabilities = true;
     };
 
+    // With every engine of the product.
     ServiceRegistry();
     explicit ServiceRegistry(Overrides overrides);
+    // With the given engines (see RegistryEngines).
+    ServiceRegistry(Overrides overrides, std::unique_ptr<RegistryEngines> engines);
     ~ServiceRegistry();
 
     ServiceRegistry(const ServiceRegistry&) = delete;
@@ -97,6 +101,7 @@ private:
     PreferencesStore _store() const;
 
     Overrides overrides_;
+    std::unique_ptr<RegistryEngines> engines_;
     std::unique_ptr<ConversionWorker> worker_;
     // PDF tools run on a worker of their own, so a tool never waits behind a conversion batch.
     std::unique_ptr<ConversionWorker> pdfToolsWorker_;

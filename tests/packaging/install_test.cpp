@@ -93,6 +93,7 @@ TEST_F(InstalledTree, PutsEveryFileWhereTheDesktopLooksForIt) {
         "bin/ferrowick",
         "bin/ferrowick-convert",
         "libexec/ferrowick/ferrowick-page-renderer",
+        "libexec/ferrowick/ferrowick-convert-full",
         QStringLiteral("share/applications/%1.desktop").arg(appId),
         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId),
         QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId),
@@ -167,8 +168,9 @@ TEST_F(InstalledTree, InstalledProgramRunsAndItsManPageDescribesIt) {
     EXPECT_TRUE(page.contains("\\-\\-to")) << "the options are listed";
 }
 
-// PDF pages are drawn by a helper program that the command line finds in libexec: an installed
-// tree without it, or with it in the wrong place, would fail only on PDFs.
+// A PDF's pages become pictures in the full command line, which ferrowick-convert finds in
+// libexec, and are drawn by the page renderer next to it: an installed tree without either,
+// or with one in the wrong place, would fail only on such jobs.
 TEST_F(InstalledTree, InstalledCommandLineExportsAPdfPageThroughTheInstalledRenderer) {
     TempFolder work;
     QFile postscript(work.filePath("page.ps"));

@@ -36,9 +36,7 @@ std::optional<QSet<QString>> safeList(const std::function<QSet<QString>()>& list
 
 CapabilityService::CapabilityService(FfmpegService& ffmpeg, OcrEngine* ocr,
                                      std::shared_ptr<HeifSupport> heif)
-    : ffmpeg_(ffmpeg),
-      ocr_(ocr),
-      heif_(heif ? std::move(heif) : std::make_shared<LibvipsHeifSupport>()) {}
+    : ffmpeg_(ffmpeg), ocr_(ocr), heif_(std::move(heif)) {}
 
 void CapabilityService::warmUp() {
     try {

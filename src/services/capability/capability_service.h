@@ -25,9 +25,9 @@
 // load a library the first time, so the window asks from the thread pool; any thread may ask.
 class CapabilityService {
 public:
-    // `ocr` may be null: a build without text recognition. `heif` defaults to libvips'.
-    CapabilityService(FfmpegService& ffmpeg, OcrEngine* ocr,
-                      std::shared_ptr<HeifSupport> heif = nullptr);
+    // `ocr` may be null: a build without text recognition. `heif` answers for libheif
+    // (`LibvipsHeifSupport` in the product).
+    CapabilityService(FfmpegService& ffmpeg, OcrEngine* ocr, std::shared_ptr<HeifSupport> heif);
 
     // Lists the engine's encoders and decoders and tries the HEIC encoder once, so the first
     // file the user adds is answered at once. Never raises.

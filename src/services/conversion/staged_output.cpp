@@ -126,9 +126,11 @@ QString StagedOutput::commit() {
 WrittenFile StagedOutput::writeFile(const QString& finalPath, const QByteArray& bytes) {
     StagedOutput output(finalPath);
     QFile file(output.tempPath());
+    // Not forced to disk before it is shown: the name is new, so a crash can never cost an
+    // older file, and the pictures and media the engines write are not forced either. Waiting
+    // for the disk took longer than reading a 200-page document.
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
-                         file.write(bytes) == bytes.size() && file.flush() &&
-                         ::fsync(file.handle()) == 0;
+                         file.write(bytes) == bytes.size() && file.flush();
     if (!written) {
         throw ConversionException(
             QStringLiteral("The converted file could not be saved."),

@@ -32,7 +32,7 @@ public:
     // Removes the partial file now (also done by the destructor).
     void discard();
 
-    // Writes finished bytes (flushed to disk) as a new file at `finalPath`, or at the next
+    // Writes finished bytes as a new file at `finalPath`, or at the next
     // free name should that be taken, and returns where the file ended up.
     static WrittenFile writeFile(const QString& finalPath, const QByteArray& bytes);
 

@@ -15,8 +15,7 @@
 
 FileService::FileService(std::shared_ptr<FileDialogs> dialogs,
                          std::shared_ptr<FileManager> fileManager)
-    : dialogs_(std::move(dialogs)),
-      fileManager_(fileManager ? std::move(fileManager) : std::make_shared<DesktopFileManager>()) {}
+    : dialogs_(std::move(dialogs)), fileManager_(std::move(fileManager)) {}
 
 QString FileService::defaultOutputDirectory() const {
     const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
@@ -198,5 +197,5 @@ QStringList FileService::copyIntoDirectory(const QStringList& paths,
 }
 
 bool FileService::revealInFileManager(const QString& path) const {
-    return fileManager_->reveal(path);
+    return fileManager_ && fileManager_->reveal(path);
 }

@@ -17,7 +17,8 @@
 // called, checks on inputs and folders, the dialogs, copies and the temp folder.
 class FileService {
 public:
-    // Without dialogs every pick is answered as cancelled (the command line).
+    // Without dialogs every pick is answered as cancelled (the command line); without a file
+    // manager nothing is revealed.
     explicit FileService(std::shared_ptr<FileDialogs> dialogs = nullptr,
                          std::shared_ptr<FileManager> fileManager = nullptr);
 
@@ -75,6 +76,7 @@ public:
     // Copies files into a folder under free names; returns where each went.
     QStringList copyIntoDirectory(const QStringList& paths, const QString& directory) const;
 
+    // False when no file manager was asked to show it.
     bool revealInFileManager(const QString& path) const;
 
     // Whether a file can be created in the folder (probes with a throw-away file).

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 
 #include "services/conversion/converter.h"
 #include "services/document/document_block.h"
@@ -24,20 +25,24 @@ public:
     // the service registry keeps it alive for as long as the converter. `renderLimits` bound
     // the time a PDF may take to open and each page to render for the page-image export.
     explicit DocumentConverter(OcrRoute* ocr = nullptr, PageRenderLimits renderLimits = {});
+    ~DocumentConverter() override;
+
+    // Word, RTF, Markdown and text only: PDF inputs are refused. For a program linked without
+    // the PDF renderer and the picture library that PDF inputs need.
+    static std::shared_ptr<DocumentConverter> withoutPdfInputs();
 
     MediaKind kind() const override;
     ConversionResult convert(const ConversionRequest& request) override;
 
 private:
+    explicit DocumentConverter(std::unique_ptr<Converter> pdfInputs);
+
     void _assertReadable(const QString& path) const;
     DocumentContent _readContent(const ConversionRequest& request, const QString& inputId) const;
     ConversionResult _writeBlocks(const ConversionRequest& request,
                                   const QList<DocumentBlock>& blocks) const;
     // One note for each kind of content the block model left out.
     static QStringList _droppedContentNotes(const DocumentContent& content);
-    ConversionResult _pdfToText(const ConversionRequest& request) const;
-    ConversionResult _pdfToImages(const ConversionRequest& request) const;
-    ConversionResult _pdfToSearchablePdf(const ConversionRequest& request) const;
     ConversionResult _blocksToPdf(const ConversionRequest& request,
                                   const QList<DocumentBlock>& blocks) const;
     ConversionResult _blocksToDocx(const ConversionRequest& request,
@@ -46,6 +51,6 @@ private:
                                 const QString& warning = {}) const;
     static PdfWriter::FlowBlock _widgetFor(const DocumentBlock& block);
 
-    OcrRoute* ocr_;
-    PageRenderLimits renderLimits_;
+    // The routes of PDF inputs; none in a program that refuses them.
+    std::unique_ptr<Converter> pdfInputs_;
 };

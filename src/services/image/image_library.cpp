@@ -9,7 +9,10 @@ namespace ImageLibrary {
 
 namespace {
 
-std::atomic<bool> started{false};
+// Set while libvips runs. Reached only through this pointer, so that a program that never
+// starts libvips (the command line's document path) is not linked with it for a thread's
+// clean-up.
+std::atomic<void (*)()> releaseThread{nullptr};
 
 }  // namespace
 
@@ -20,18 +23,18 @@ bool start(const char* programPath) {
         return false;
     }
     vips_block_untrusted_set(TRUE);
-    started = true;
+    releaseThread = &vips_thread_shutdown;
     return true;
 }
 
 void stop() {
-    started = false;
+    releaseThread = nullptr;
     vips_shutdown();
 }
 
 void releaseThreadResources() {
-    if (started) {
-        vips_thread_shutdown();
+    if (void (*release)() = releaseThread.load()) {
+        release();
     }
 }
 

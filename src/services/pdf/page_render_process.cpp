@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "utils/companion_program.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -54,19 +55,12 @@ void PageRenderProcess::addProgramFolder(const QString& folder) {
 }
 
 QString PageRenderProcess::_programPath() const {
-    const QString own = QCoreApplication::applicationDirPath();
-    QStringList folders = {own, QDir(own).filePath(QStringLiteral("../libexec/ferrowick"))};
+    QStringList folders;
     {
         const QMutexLocker lock(&foldersMutex());
-        folders += extraFolders();
+        folders = extraFolders();
     }
-    for (const QString& folder : folders) {
-        const QFileInfo candidate(QDir(folder).filePath(programName));
-        if (candidate.isFile() && candidate.isExecutable()) {
-            return candidate.absoluteFilePath();
-        }
-    }
-    return {};
+    return CompanionProgram::find(programName, folders);
 }
 
 void PageRenderProcess::open(const QString& path) {

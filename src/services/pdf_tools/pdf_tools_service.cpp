@@ -174,6 +174,15 @@ auto PdfToolsService::_withEngine(const CancelToken* token, const QStringList& i
     }
 }
 
+PdfToolsService::PdfToolsService()
+    : PdfToolsService(
+          [](const PdfImageUse& use, const PdfImagePolicy& policy, const CancelToken& token) {
+              return PdfImageReencoder(policy, token).process(use);
+          }) {}
+
+PdfToolsService::PdfToolsService(PictureReencoding reencodePicture)
+    : reencodePicture_(std::move(reencodePicture)) {}
+
 PdfToolResult PdfToolsService::run(const PdfToolJob& job, const CancelToken& token,
                                    const OutputNames& names, const RunObserver& observer) const {
     const auto setLabel = [&observer](const QString& label) {
@@ -372,6 +381,10 @@ PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString&
                                         PdfCompressionLevel level,
                                         const ProgressCallback& onProgress,
                                         const QString& outputPath) const {
+    if (!reencodePicture_) {
+        throw UnsupportedFormatException(
+            QStringLiteral("PDFs cannot be compressed by this program."));
+    }
     _assertReadable({inputPath});
     report(onProgress, std::nullopt);
     QString written;
@@ -384,10 +397,9 @@ PdfToolResult PdfToolsService::compress(const CancelToken& token, const QString&
             const PdfImagePolicy policy = PdfImagePolicy::forLevel(level);
             _tidy(*document, policy, token);
             const std::vector<PdfImageUse> uses = PdfImageUseScanner(token).scan(*document);
-            const PdfImageReencoder reencoder(policy, token);
             for (const PdfImageUse& use : uses) {
                 throwIfCancelled(token);
-                imageReport.images.append(reencoder.process(use));
+                imageReport.images.append(reencodePicture_(use, policy, token));
             }
             throwIfCancelled(token);
             _ensureParent(outputPath);

@@ -18,6 +18,7 @@
 class QPDF;
 class QPDFExc;
 class ConversionException;
+struct PdfImageUse;
 
 // Merge, split and compress of existing PDFs on qpdf, which edits documents without
 // re-rendering them, so text stays text and bookmarks survive. The service adds what the PDF
@@ -56,6 +57,16 @@ public:
         std::function<void(const QString& label)> onLabel;
     };
 
+    // Re-encodes one picture of a document being compressed under the level's policy and
+    // says what it did.
+    using PictureReencoding = std::function<PdfImageReport::Entry(
+        const PdfImageUse& use, const PdfImagePolicy& policy, const CancelToken& token)>;
+
+    // Pictures are re-encoded by libvips (`PdfImageReencoder`).
+    PdfToolsService();
+    // Without a picture step compress is refused: a program built without the picture
+    // library passes none and hands compress to one that has it.
+    explicit PdfToolsService(PictureReencoding reencodePicture);
     virtual ~PdfToolsService() = default;
 
     // Runs the job's tool on its files: merge into "{first} merged.pdf", split into
@@ -115,4 +126,6 @@ private:
     // An engine fault met while processing `inputs`: qpdf's words go to the diagnostic log, the
     // user reads which file is damaged when that can be told.
     static ConversionException _describe(const QPDFExc& error, const QStringList& inputs);
+
+    PictureReencoding reencodePicture_;
 };

@@ -249,7 +249,7 @@ TEST(RealEngine, OffersEveryOutputOfAVideoAndAnAudioFile) {
     FfmpegService ffmpeg;
     const QSet<QString> listed = ffmpeg.encoders();
     ASSERT_TRUE(listed.contains("libx264"));
-    CapabilityService service(ffmpeg, nullptr);
+    CapabilityService service(ffmpeg, nullptr, std::make_shared<LibvipsHeifSupport>());
     service.warmUp();
     for (const QString& output : FormatRegistry::outputIdsFor(MediaKind::video, "mkv")) {
         const FormatAvailability answer = service.resolve({}, "mkv", MediaKind::video, output);

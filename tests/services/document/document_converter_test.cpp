@@ -794,3 +794,19 @@ TEST_F(DocumentConversion, DamagedPdfFailsWithAReadableReason) {
 }
 
 }  // namespace
+
+// The command line's document path is built without the PDF renderer: its converter refuses
+// PDF inputs outright and still writes every other document.
+TEST_F(DocumentConversion, WithoutPdfInputsAPdfIsRefusedAndWordStillConverts) {
+    const std::shared_ptr<DocumentConverter> converter = DocumentConverter::withoutPdfInputs();
+    const QString pdf = input("paper.pdf", textPdf({{"First paragraph"}}));
+    const auto error = failureOf<UnsupportedFormatException>(*converter, request(pdf, "txt"));
+    EXPECT_EQ(error.message(), "PDF files cannot be converted by this program.");
+    EXPECT_TRUE(filesIn(outputFolder()).isEmpty());
+
+    const ConversionResult written =
+        converter->convert(request(input("notes.md", "# Notes\n\nPlain words.\n"), "txt"));
+    QFile text(written.outputPaths.value(0));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text.readAll().contains("Plain words."));
+}
