@@ -37,7 +37,8 @@ std::runtime_error failure(const QString& text) {
     return std::runtime_error(text.toStdString());
 }
 
-// Pixels as Tesseract takes them: 8 bits per sample, 3 (RGB) or 4 (RGBA) bytes per pixel.
+// Pixels as Tesseract takes them: 8 bits per sample, 1 (grey), 3 (RGB) or 4 (RGBA) bytes per
+// pixel.
 struct PixelView {
     const unsigned char* bytes = nullptr;
     int width = 0;
@@ -326,23 +327,25 @@ OcrPage TesseractEngine::recognizePicture(const QImage& picture, const PictureJo
             throw OcrUnavailableException(noEngineText);
         }
         const TessBinding tess(*library);
-        const QImage rgb = picture.format() == QImage::Format_RGB888
-                               ? picture
-                               : picture.convertToFormat(QImage::Format_RGB888);
-        if (rgb.isNull()) {
+        // Grey is passed as it is: Tesseract reads one band faster than three.
+        const bool grey = picture.format() == QImage::Format_Grayscale8;
+        const QImage pixels = grey || picture.format() == QImage::Format_RGB888
+                                  ? picture
+                                  : picture.convertToFormat(QImage::Format_RGB888);
+        if (pixels.isNull()) {
             throw failure(QStringLiteral("the picture is empty"));
         }
-        const PixelView view{.bytes = rgb.constBits(),
-                             .width = rgb.width(),
-                             .height = rgb.height(),
-                             .bytesPerPixel = 3,
-                             .bytesPerLine = int(rgb.bytesPerLine())};
+        const PixelView view{.bytes = pixels.constBits(),
+                             .width = pixels.width(),
+                             .height = pixels.height(),
+                             .bytesPerPixel = grey ? 1 : 3,
+                             .bytesPerLine = int(pixels.bytesPerLine())};
         const QString hocr =
             tess.recognize(view, {.dataDirectory = dataDirectoryFor(_dataDirectory()),
                                   .languages = job.languages,
                                   .dotsPerInch = job.dotsPerInch,
                                   .textLayerPath = job.textLayerPath});
-        return Hocr::parse(hocr, rgb.width(), rgb.height());
+        return Hocr::parse(hocr, pixels.width(), pixels.height());
     } catch (const OcrUnavailableException&) {
         throw;
     } catch (const std::exception& error) {
