@@ -19,9 +19,9 @@ struct StoredPictureCase {
 };
 
 vips::VImage filled(int bands, double value, VipsInterpretation interpretation) {
-    vips::VImage image = (vips::VImage::black(40, 30, vips::VImage::option()->set("bands", bands)) +
-                          value)
-                             .copy(vips::VImage::option()->set("interpretation", interpretation));
+    vips::VImage image =
+        (vips::VImage::black(40, 30, vips::VImage::option()->set("bands", bands)) + value)
+            .copy(vips::VImage::option()->set("interpretation", interpretation));
     return image;
 }
 
