@@ -39,7 +39,8 @@ public:
         QString textLayerPath;
     };
 
-    // Recognises an upright picture (8-bit RGB). Throws OcrUnavailableException.
+    // Recognises an upright picture (8-bit grey or RGB; other formats are converted to RGB).
+    // Throws OcrUnavailableException.
     virtual OcrPage recognizePicture(const QImage& picture, const PictureJob& job) = 0;
 
     // The languages whose data is installed, by Tesseract's names ("eng", "deu"), sorted;

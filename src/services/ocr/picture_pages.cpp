@@ -66,7 +66,7 @@ PicturePages::Page PicturePages::page(int index, bool withEmbeddable) const {
         if (!stored) {
             unreadable(path_);
         }
-        const vips::VImage upright = plainRgb(ImageDecoder::upright(*stored));
+        const vips::VImage upright = plainGreyOrRgb(ImageDecoder::upright(*stored));
         Page page;
         page.dotsPerInch = stored->xres() * 25.4;
         if (page.dotsPerInch < leastStatedDpi) {
@@ -75,8 +75,10 @@ PicturePages::Page PicturePages::page(int index, bool withEmbeddable) const {
         size_t size = 0;
         const std::unique_ptr<void, decltype(&g_free)> pixels(upright.write_to_memory(&size),
                                                               &g_free);
-        QImage image(upright.width(), upright.height(), QImage::Format_RGB888);
-        const qsizetype rowBytes = qsizetype(upright.width()) * 3;
+        const bool grey = upright.bands() == 1;
+        QImage image(upright.width(), upright.height(),
+                     grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+        const qsizetype rowBytes = qsizetype(upright.width()) * upright.bands();
         for (int y = 0; y < upright.height(); ++y) {
             std::memcpy(image.scanLine(y), static_cast<const char*>(pixels.get()) + y * rowBytes,
                         size_t(rowBytes));

@@ -18,7 +18,9 @@ public:
     int count() const { return count_; }
 
     struct Page {
-        QImage upright;  // 8-bit RGB, transparency flattened onto white
+        // 8-bit grey for a picture without colour, otherwise 8-bit RGB; transparency
+        // flattened onto white.
+        QImage upright;
         // The resolution the file states, in dots per inch; 0 when it states none.
         double dotsPerInch = 0;
         // The bytes to embed in a PDF page: the file itself when it is one JPEG or PNG page

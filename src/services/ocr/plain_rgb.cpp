@@ -19,3 +19,22 @@ vips::VImage plainRgb(vips::VImage image) {
     }
     return image;
 }
+
+vips::VImage plainGreyOrRgb(vips::VImage image) {
+    const int colourBands = image.bands() - (image.has_alpha() ? 1 : 0);
+    if (colourBands != 1) {
+        return plainRgb(image);
+    }
+    // 16-bit grey is scaled down to 8 bits rather than clipped.
+    if (vips_colourspace_issupported(image.get_image()) &&
+        image.interpretation() != VIPS_INTERPRETATION_B_W) {
+        image = image.colourspace(VIPS_INTERPRETATION_B_W);
+    }
+    if (image.has_alpha()) {
+        image = image.flatten(vips::VImage::option()->set("background", std::vector<double>{255}));
+    }
+    if (image.format() != VIPS_FORMAT_UCHAR) {
+        image = image.cast(VIPS_FORMAT_UCHAR);
+    }
+    return image.extract_band(0);
+}

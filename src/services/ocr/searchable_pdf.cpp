@@ -12,6 +12,7 @@
 
 #include "services/conversion/diagnostic_log.h"
 #include "services/conversion/staged_output.h"
+#include "services/ocr/shared_fonts.h"
 #include "utils/conversion_exception.h"
 
 namespace {
@@ -43,16 +44,18 @@ QPDFObjectHandle ownDictionary(QPDFObjectHandle holder, const std::string& key) 
 // Lays page 1 of `layer` over `page`, fitted to `box` (none: the page's crop box) and turned
 // with the page's /Rotate, as the recognised picture was the page as it is shown. The page's
 // own content streams stay as they are; they are wrapped in q … Q so that whatever graphics
-// state they leave behind cannot move the layer.
-void layOver(QPDF& target, QPDFPageObjectHelper page, QPDF& layer,
-             const std::optional<QRectF>& box) {
+// state they leave behind cannot move the layer. The layer's fonts are shared with the layers
+// laid before it, so the document holds each one once.
+void layOver(QPDF& target, QPDFPageObjectHelper page, QPDF& layer, const std::optional<QRectF>& box,
+             SharedFonts& fonts) {
     const std::vector<QPDFPageObjectHelper> layerPages =
         QPDFPageDocumentHelper(layer).getAllPages();
     if (layerPages.empty()) {
         throw failure(QStringLiteral("the text layer has no page"));
     }
     QPDFPageObjectHelper layerPage = layerPages.front();
-    const QPDFObjectHandle form = target.copyForeignObject(layerPage.getFormXObjectForPage(true));
+    QPDFObjectHandle form = target.copyForeignObject(layerPage.getFormXObjectForPage(true));
+    fonts.share(form.getDict().getKey("/Resources"));
 
     QPDFObjectHandle pageObject = page.getObjectHandle();
     QPDFObjectHandle resources = page.getAttribute("/Resources", true);
@@ -127,12 +130,13 @@ WrittenFile SearchablePdf::overlay(const QString& outputPath, const QString& inp
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*pdf).getAllPages();
         // Every layer stays open until the document is written: qpdf copies their streams then.
         std::vector<std::unique_ptr<QPDF>> layers;
+        SharedFonts fonts;
         for (auto it = textLayers.constBegin(); it != textLayers.constEnd(); ++it) {
             if (it.key() < 0 || size_t(it.key()) >= pages.size()) {
                 throw failure(QStringLiteral("no page %1 for a text layer").arg(it.key() + 1));
             }
             layers.push_back(openPdf(it.value()));
-            layOver(*pdf, pages[size_t(it.key())], *layers.back(), std::nullopt);
+            layOver(*pdf, pages[size_t(it.key())], *layers.back(), std::nullopt, fonts);
         }
         return writeStaged(*pdf, outputPath, progress);
     });
@@ -145,6 +149,7 @@ WrittenFile SearchablePdf::assemble(const QString& outputPath, const QList<Pictu
         pdf.emptyPDF();
         QPDFPageDocumentHelper document(pdf);
         std::vector<std::unique_ptr<QPDF>> sources;
+        SharedFonts fonts;
         for (const PicturePage& picturePage : pages) {
             sources.push_back(openPdf(picturePage.pagePdf));
             const std::vector<QPDFPageObjectHelper> own =
@@ -155,7 +160,7 @@ WrittenFile SearchablePdf::assemble(const QString& outputPath, const QList<Pictu
             document.addPage(own.front(), false);
             QPDFPageObjectHelper added = document.getAllPages().back();
             sources.push_back(openPdf(picturePage.textLayerPdf));
-            layOver(pdf, added, *sources.back(), picturePage.pictureBox);
+            layOver(pdf, added, *sources.back(), picturePage.pictureBox, fonts);
         }
         return writeStaged(pdf, outputPath, progress);
     });

@@ -28,13 +28,17 @@ const QString notAvailableText = QStringLiteral("Text recognition is not availab
 // mode 1: the same after detecting the page's orientation.
 constexpr int automaticPageSegmentation = 3;
 constexpr int automaticWithOrientation = 1;
+// Below this mean word confidence a first reading may be of a page lying on its side or upside
+// down: printed text read upright scores 85 to 96, the same page read upside down about 35.
+constexpr int leastUprightConfidence = 60;
 constexpr int bytesPerPixel = 4;
 
 std::runtime_error failure(const QString& text) {
     return std::runtime_error(text.toStdString());
 }
 
-// Pixels as Tesseract takes them: 8 bits per sample, 3 (RGB) or 4 (RGBA) bytes per pixel.
+// Pixels as Tesseract takes them: 8 bits per sample, 1 (grey), 3 (RGB) or 4 (RGBA) bytes per
+// pixel.
 struct PixelView {
     const unsigned char* bytes = nullptr;
     int width = 0;
@@ -52,7 +56,7 @@ struct RecognitionCall {
 };
 
 // The functions of Tesseract's C API that recognition needs, looked up by name in one loaded
-// library. A library without any of the first seven is not one we can drive; the text layer
+// library. A library without any of the first eight is not one we can drive; the text layer
 // functions are looked up too but only needed when a layer is asked for.
 class TessBinding {
 public:
@@ -62,6 +66,7 @@ public:
           setImage_(resolve<SetImage>(library, "TessBaseAPISetImage")),
           setPageSegMode_(resolve<SetPageSegMode>(library, "TessBaseAPISetPageSegMode")),
           getHocrText_(resolve<GetHocrText>(library, "TessBaseAPIGetHOCRText")),
+          meanTextConf_(resolve<MeanTextConf>(library, "TessBaseAPIMeanTextConf")),
           delete_(resolve<Delete>(library, "TessBaseAPIDelete")),
           deleteText_(resolve<DeleteText>(library, "TessDeleteText")),
           setVariable_(optional<SetVariable>(library, "TessBaseAPISetVariable")),
@@ -83,13 +88,47 @@ public:
     }
 
 private:
+    using Delete = void (*)(void*);
+
+    // One pass of Tesseract over the page, kept open so its text layer can still be written.
+    struct Pass {
+        std::unique_ptr<void, Delete> handle;
+        QString hocr;
+        int meanConfidence = 0;  // 0..100 over the words found, 0 without words
+    };
+
+    // Pages come upright far more often than not (phone photos are turned by their EXIF
+    // orientation before they get here), so the page is read first without orientation
+    // detection, which would cost about a third more on every page. A page lying upside down
+    // or on its side reads as nonsense of low confidence; only then is it read again with the
+    // orientation detected first, and the better of the two readings is kept. Tesseract
+    // already reads one of the two sideways turns correctly on the first pass, as vertical
+    // text lines.
     QString _recognizeHere(const PixelView& pixels, const RecognitionCall& call) const {
+        Pass best = _pass(pixels, call, automaticPageSegmentation);
+        // With the orientation data installed, pages scanned sideways or upside down are
+        // turned before their lines are read; without it they would come out as gibberish.
+        const bool orientationData =
+            QFileInfo::exists(QDir(call.dataDirectory).filePath(QStringLiteral("osd.traineddata")));
+        if (orientationData && best.meanConfidence < leastUprightConfidence) {
+            Pass turned = _pass(pixels, call, automaticWithOrientation);
+            if (turned.meanConfidence > best.meanConfidence) {
+                best = std::move(turned);
+            }
+        }
+        if (!call.textLayerPath.isEmpty()) {
+            _writeTextLayer(best.handle.get(), call);
+        }
+        return best.hocr;
+    }
+
+    Pass _pass(const PixelView& pixels, const RecognitionCall& call, int pageSegmentation) const {
         void* handle = create_();
         if (handle == nullptr) {
             throw OcrUnavailableException(QStringLiteral("The OCR engine could not start."));
         }
         // The handle is deleted on every way out, including the failures below.
-        const std::unique_ptr<void, Delete> handleGuard(handle, delete_);
+        Pass pass{.handle = std::unique_ptr<void, Delete>(handle, delete_)};
 
         const QByteArray dataPath = call.dataDirectory.toUtf8();
         const QByteArray languageNames = call.languages.toUtf8();
@@ -103,12 +142,7 @@ private:
             // nobody reading our output asked for that.
             setVariable_(handle, "debug_file", "/dev/null");
         }
-        // With the orientation data installed, pages scanned sideways or upside down are
-        // turned before their lines are read; without it they would come out as gibberish.
-        const bool orientationData =
-            QFileInfo::exists(QDir(call.dataDirectory).filePath(QStringLiteral("osd.traineddata")));
-        setPageSegMode_(handle,
-                        orientationData ? automaticWithOrientation : automaticPageSegmentation);
+        setPageSegMode_(handle, pageSegmentation);
         setImage_(handle, pixels.bytes, pixels.width, pixels.height, pixels.bytesPerPixel,
                   pixels.bytesPerLine);
         if (call.dotsPerInch > 0 && setSourceResolution_ != nullptr) {
@@ -118,15 +152,12 @@ private:
             throw failure(QStringLiteral("TessBaseAPIRecognize failed"));
         }
 
-        QString hocr;
         if (char* text = getHocrText_(handle, 0)) {
             const std::unique_ptr<char, DeleteText> textGuard(text, deleteText_);
-            hocr = QString::fromUtf8(text);
+            pass.hocr = QString::fromUtf8(text);
         }
-        if (!call.textLayerPath.isEmpty()) {
-            _writeTextLayer(handle, call);
-        }
-        return hocr;
+        pass.meanConfidence = meanTextConf_(handle);
+        return pass;
     }
 
     using Create = void* (*)();
@@ -134,7 +165,7 @@ private:
     using SetImage = void (*)(void*, const unsigned char*, int, int, int, int);
     using SetPageSegMode = void (*)(void*, int);
     using GetHocrText = char* (*)(void*, int);
-    using Delete = void (*)(void*);
+    using MeanTextConf = int (*)(void*);
     using DeleteText = void (*)(char*);
     using SetVariable = int (*)(void*, const char*, const char*);
     using SetSourceResolution = void (*)(void*, int);
@@ -195,6 +226,7 @@ private:
     SetImage setImage_;
     SetPageSegMode setPageSegMode_;
     GetHocrText getHocrText_;
+    MeanTextConf meanTextConf_;
     Delete delete_;
     DeleteText deleteText_;
     SetVariable setVariable_;  // optional: keeps Tesseract quiet, asks for text-only PDF
@@ -295,23 +327,25 @@ OcrPage TesseractEngine::recognizePicture(const QImage& picture, const PictureJo
             throw OcrUnavailableException(noEngineText);
         }
         const TessBinding tess(*library);
-        const QImage rgb = picture.format() == QImage::Format_RGB888
-                               ? picture
-                               : picture.convertToFormat(QImage::Format_RGB888);
-        if (rgb.isNull()) {
+        // Grey is passed as it is: Tesseract reads one band faster than three.
+        const bool grey = picture.format() == QImage::Format_Grayscale8;
+        const QImage pixels = grey || picture.format() == QImage::Format_RGB888
+                                  ? picture
+                                  : picture.convertToFormat(QImage::Format_RGB888);
+        if (pixels.isNull()) {
             throw failure(QStringLiteral("the picture is empty"));
         }
-        const PixelView view{.bytes = rgb.constBits(),
-                             .width = rgb.width(),
-                             .height = rgb.height(),
-                             .bytesPerPixel = 3,
-                             .bytesPerLine = int(rgb.bytesPerLine())};
+        const PixelView view{.bytes = pixels.constBits(),
+                             .width = pixels.width(),
+                             .height = pixels.height(),
+                             .bytesPerPixel = grey ? 1 : 3,
+                             .bytesPerLine = int(pixels.bytesPerLine())};
         const QString hocr =
             tess.recognize(view, {.dataDirectory = dataDirectoryFor(_dataDirectory()),
                                   .languages = job.languages,
                                   .dotsPerInch = job.dotsPerInch,
                                   .textLayerPath = job.textLayerPath});
-        return Hocr::parse(hocr, rgb.width(), rgb.height());
+        return Hocr::parse(hocr, pixels.width(), pixels.height());
     } catch (const OcrUnavailableException&) {
         throw;
     } catch (const std::exception& error) {

@@ -61,7 +61,9 @@ public:
 
     OcrPage recognizePicture(const QImage& picture, const PictureJob& job) override {
         EXPECT_EQ(job.languages, "eng");
-        EXPECT_EQ(picture.format(), QImage::Format_RGB888);
+        EXPECT_TRUE(picture.format() == QImage::Format_Grayscale8 ||
+                    picture.format() == QImage::Format_RGB888)
+            << picture.format();
         const int call = int(imageSizes.size());
         imageSizes.append(picture.size());
         layerPaths.append(job.textLayerPath);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <qpdf/QPDF.hh>
 #include <vips/vips8>
 
 #include "models/format_registry.h"
@@ -31,6 +33,35 @@ QString pageText(int page) {
 // The first four words of a page's sentences: the phrase a user would search for.
 QString phraseOf(int page) {
     return pageSentences[page].split(' ').mid(0, 4).join(' ');
+}
+
+// The fonts pdffonts lists for the whole document, one line per font object.
+QStringList fontsListed(const QString& path) {
+    QProcess pdffonts;
+    pdffonts.start(QStringLiteral("pdffonts"), {path});
+    if (!pdffonts.waitForFinished(60000) || pdffonts.exitCode() != 0) {
+        ADD_FAILURE() << "pdffonts failed on " << path.toStdString();
+        return {};
+    }
+    // Two heading lines, then one line per font.
+    return QString::fromUtf8(pdffonts.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .mid(2);
+}
+
+// How many font programs (the streams font descriptors point at) the file stores.
+int storedFontPrograms(const QString& path) {
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    int programs = 0;
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/FontDescriptor")) {
+            for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
+                programs += object.getKey(key).isStream() ? 1 : 0;
+            }
+        }
+    }
+    return programs;
 }
 
 class SearchableScans : public ::testing::Test {
@@ -204,6 +235,11 @@ TEST_F(SearchableScans, EveryPageOfATiffScanIsRecognised) {
         EXPECT_TRUE(UserPdfs::pageTextFlat(pdf.primaryPath(), p + 1).contains(phraseOf(p)))
             << UserPdfs::pageTextFlat(pdf.primaryPath(), p + 1).toStdString();
     }
+    // Every page's text layer uses the one glyph-less font the document stores.
+    const QStringList fonts = fontsListed(pdf.primaryPath());
+    ASSERT_EQ(fonts.size(), 1) << fonts.join('\n').toStdString();
+    EXPECT_TRUE(fonts.first().startsWith("GlyphLessFont")) << fonts.first().toStdString();
+    EXPECT_EQ(storedFontPrograms(pdf.primaryPath()), 1);
 }
 
 TEST_F(SearchableScans, AMissingLanguageIsNamedWithTheInstalledOnes) {

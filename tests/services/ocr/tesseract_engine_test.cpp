@@ -404,4 +404,34 @@ TEST(TesseractEngine, ABlankPictureHasNoWords) {
     EXPECT_EQ(page.height, 400);
 }
 
+// A scan fed into the scanner sideways or upside down, with nothing in the file saying so.
+struct TurnedPageCase {
+    const char* name;
+    VipsAngle turn;
+};
+
+class TesseractTurnedPage : public ::testing::TestWithParam<TurnedPageCase> {};
+
+TEST_P(TesseractTurnedPage, IsReadUpright) {
+    TempFolder folder;
+    const QString page = QStringList{sentences, sentences, sentences}.join(' ');
+    const QString upright = writeTextPicture(folder, "upright.png", page);
+    const QString turned = folder.filePath("turned.png");
+    vips::VImage::new_from_file(upright.toUtf8().constData())
+        .rot(GetParam().turn)
+        .pngsave(turned.toUtf8().constData());
+
+    const OcrPage recognised = TesseractEngine().recognize(turned, "eng");
+    EXPECT_LT(characterErrorRate(recognised.text(), page), 0.03) << recognised.text().toStdString();
+}
+
+const TurnedPageCase turnedPageCases[] = {
+    {"QuarterClockwise", VIPS_ANGLE_D90},
+    {"UpsideDown", VIPS_ANGLE_D180},
+    {"QuarterAnticlockwise", VIPS_ANGLE_D270},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TesseractTurnedPage, ::testing::ValuesIn(turnedPageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
