@@ -99,7 +99,8 @@ void TaskRowList::_placeRows() {
     const auto rowsBetween = [&](int top, int bottom) {
         const auto first = std::upper_bound(tops_.begin(), tops_.end() - 1, top);
         const auto last = std::lower_bound(tops_.begin(), tops_.end() - 1, bottom);
-        const std::size_t from = first == tops_.begin() ? 0 : std::size_t(first - tops_.begin()) - 1;
+        const std::size_t from =
+            first == tops_.begin() ? 0 : std::size_t(first - tops_.begin()) - 1;
         return std::pair{from, std::size_t(last - tops_.begin())};
     };
     const auto [buildFrom, buildTo] = rowsBetween(viewTop - viewHeight, viewTop + 2 * viewHeight);
