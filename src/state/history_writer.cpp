@@ -35,7 +35,10 @@ void HistoryWriter::_hand(Snapshot snapshot) {
 
 bool HistoryWriter::waitUntilWritten() {
     std::unique_lock lock(mutex_);
+    ++waiters_;
+    wake_.notify_all();
     idle_.wait(lock, [this] { return !waiting_ && !writing_; });
+    --waiters_;
     const bool ok = allWritten_;
     allWritten_ = true;
     return ok;
@@ -70,5 +73,7 @@ void HistoryWriter::_run() {
         if (!waiting_) {
             idle_.notify_all();
         }
+        // The changes of a busy batch fold into the next write meanwhile.
+        wake_.wait_for(lock, restBetweenWrites, [this] { return stopping_ || waiters_ > 0; });
     }
 }

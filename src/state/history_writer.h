@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -11,12 +12,15 @@
 
 // Writes the history to its store on a thread of its own. Every file of a batch changes the
 // history, and each write ends with the disk confirming it; the UI thread hands over the
-// newest list and moves on. Only the newest list matters: one handed over while another is
-// being written replaces any that is still waiting, so a long batch writes a few times, not
-// once per file. Writes happen in the order the lists were handed over, and the newest one is
-// always written: the destructor finishes it.
+// newest list and moves on. Only the newest list matters: after each write the writer rests a
+// moment, and a list handed over meanwhile replaces any that is still waiting, so a long batch
+// writes a few times a second, not once per file. Writes happen in the order the lists were
+// handed over, and the newest one is always written: waiting for the writes or the destructor
+// cuts the rest short.
 class HistoryWriter {
 public:
+    static constexpr std::chrono::milliseconds restBetweenWrites{250};
+
     explicit HistoryWriter(const HistoryService& service);
     ~HistoryWriter();
 
@@ -49,6 +53,7 @@ private:
     std::optional<Snapshot> waiting_;
     bool writing_ = false;
     bool stopping_ = false;
+    int waiters_ = 0;  // callers of waitUntilWritten, who should not wait out a rest
     bool allWritten_ = true;
     int writes_ = 0;
     // Started by the first change: a run that never changes the history starts no thread.

@@ -107,6 +107,8 @@ TEST_F(Notifiers, HistoryKeepsTheTwentyNewest) {
     EXPECT_EQ(history.entries().back().id, "1");
     ASSERT_TRUE(history.waitForWrites());
     EXPECT_EQ(historyService.load().size(), 20u);
+    // A burst of changes is written a few times, not once per change.
+    EXPECT_LT(history.writeCount(), 21);
     history.remove("20");
     EXPECT_EQ(history.entries().front().id, "19");
     history.clear();
