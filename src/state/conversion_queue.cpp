@@ -43,13 +43,14 @@ const ConversionTask* ConversionQueueNotifier::_find(const QString& taskId) cons
 
 void ConversionQueueNotifier::_update(const QString& taskId,
                                       const ConversionTask::Changes& changes) {
-    std::vector<ConversionTask> tasks = state_.tasks;
-    for (auto& task : tasks) {
+    // Progress reports arrive many times per file: the one task changes where it stands,
+    // rather than each report copying every task of a long batch (several times over).
+    for (auto& task : state_.tasks) {
         if (task.id == taskId) {
             task = task.copyWith(changes);
         }
     }
-    _publish(state_.copyWith({.tasks = std::move(tasks)}));
+    Q_EMIT changed();
 }
 
 void ConversionQueueNotifier::prepare(const std::vector<FileInfo>& files,

@@ -1,7 +1,7 @@
 #include "state/history_notifier.h"
 
 HistoryNotifier::HistoryNotifier(HistoryService& service, QObject* parent)
-    : QObject(parent), service_(service) {}
+    : QObject(parent), service_(service), writer_(service) {}
 
 const std::vector<HistoryEntry>& HistoryNotifier::entries() const {
     if (!value_) {
@@ -10,13 +10,13 @@ const std::vector<HistoryEntry>& HistoryNotifier::entries() const {
     return *value_;
 }
 
-bool HistoryNotifier::_persist(std::vector<HistoryEntry> entries) {
+void HistoryNotifier::_persist(std::vector<HistoryEntry> entries) {
     value_ = std::move(entries);
+    writer_.save(*value_);
     Q_EMIT changed();
-    return service_.save(*value_);
 }
 
-bool HistoryNotifier::add(const HistoryEntry& entry) {
+void HistoryNotifier::add(const HistoryEntry& entry) {
     std::vector<HistoryEntry> next = {entry};
     for (const auto& existing : entries()) {
         if (next.size() >= static_cast<std::size_t>(HistoryService::capacity)) {
@@ -24,17 +24,25 @@ bool HistoryNotifier::add(const HistoryEntry& entry) {
         }
         next.push_back(existing);
     }
-    return _persist(std::move(next));
+    _persist(std::move(next));
 }
 
-bool HistoryNotifier::remove(const QString& id) {
+void HistoryNotifier::remove(const QString& id) {
     std::vector<HistoryEntry> next = entries();
     std::erase_if(next, [&](const auto& entry) { return entry.id == id; });
-    return _persist(std::move(next));
+    _persist(std::move(next));
 }
 
-bool HistoryNotifier::clear() {
+void HistoryNotifier::clear() {
     value_ = std::vector<HistoryEntry>{};
+    writer_.clear();
     Q_EMIT changed();
-    return service_.clear();
+}
+
+bool HistoryNotifier::waitForWrites() {
+    return writer_.waitUntilWritten();
+}
+
+int HistoryNotifier::writeCount() const {
+    return writer_.writeCount();
 }

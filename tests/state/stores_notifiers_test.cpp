@@ -2,6 +2,8 @@
 // read back by a fresh holder over the same store.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "state/history_notifier.h"
 #include "state/preset_notifier.h"
 #include "state/settings_notifier.h"
@@ -103,12 +105,85 @@ TEST_F(Notifiers, HistoryKeepsTheTwentyNewest) {
     ASSERT_EQ(history.entries().size(), 20u);
     EXPECT_EQ(history.entries().front().id, "20");
     EXPECT_EQ(history.entries().back().id, "1");
+    ASSERT_TRUE(history.waitForWrites());
     EXPECT_EQ(historyService.load().size(), 20u);
+    // A burst of changes is written a few times, not once per change.
+    EXPECT_LT(history.writeCount(), 21);
     history.remove("20");
     EXPECT_EQ(history.entries().front().id, "19");
     history.clear();
     EXPECT_TRUE(history.entries().empty());
+    ASSERT_TRUE(history.waitForWrites());
     EXPECT_EQ(store.read(HistoryService::storeKey), std::nullopt);
+}
+
+HistoryEntry historyEntry(const QString& id) {
+    HistoryEntry entry;
+    entry.id = id;
+    entry.inputName = "in.jpg";
+    entry.timestamp = QDateTime::currentDateTime();
+    return entry;
+}
+
+QStringList storedIds(const HistoryService& service) {
+    QStringList ids;
+    for (const HistoryEntry& entry : service.load()) {
+        ids.append(entry.id);
+    }
+    return ids;
+}
+
+// Each change is handed to the writer thread at once, while the writes of earlier ones may
+// still be under way: whatever was handed over last is what the store holds in the end.
+TEST_F(Notifiers, TheLastHistoryChangeIsWhatTheStoreKeeps) {
+    struct Case {
+        const char* title;
+        std::function<void(HistoryNotifier&)> lastChange;
+        std::optional<QStringList> stored;  // none: nothing stored
+    };
+    const std::vector<Case> cases = {
+        {"an add", [](HistoryNotifier& h) { h.add(historyEntry("last")); },
+         QStringList{"last", "29", "28"}},
+        {"a removal", [](HistoryNotifier& h) { h.remove("29"); }, QStringList{"28", "27", "26"}},
+        {"clearing", [](HistoryNotifier& h) { h.clear(); }, std::nullopt},
+        {"clearing, then an add",
+         [](HistoryNotifier& h) {
+             h.clear();
+             h.add(historyEntry("after"));
+         },
+         QStringList{"after"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        store.remove(HistoryService::storeKey);
+        {
+            HistoryNotifier history(historyService);
+            for (int i = 0; i < 30; ++i) {
+                history.add(historyEntry(QString::number(i)));
+            }
+            c.lastChange(history);
+            // No wait: the holder going must finish the write itself.
+        }
+        if (!c.stored) {
+            EXPECT_EQ(store.read(HistoryService::storeKey), std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(storedIds(historyService).mid(0, 3), *c.stored);
+    }
+}
+
+TEST_F(Notifiers, AHistoryThatCannotBeWrittenStillChangesAndSaysSoWhenAsked) {
+    const QString blocked = folder.write("not-a-folder");
+    HistoryService unwritable{PreferencesStore(blocked + "/config")};
+    HistoryNotifier history(unwritable);
+    int changes = 0;
+    QObject::connect(&history, &HistoryNotifier::changed, [&] { ++changes; });
+    history.add(historyEntry("a"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(history.entries().front().id, "a");
+    EXPECT_FALSE(history.waitForWrites());
+    // The failure is told once, to the first wait after it.
+    EXPECT_TRUE(history.waitForWrites());
 }
 
 TEST_F(Notifiers, AnOverlongStoredHistoryIsCutAtTheNextAdd) {
@@ -132,6 +207,8 @@ TEST_F(Notifiers, AnOverlongStoredHistoryIsCutAtTheNextAdd) {
     fresh.id = "new";
     history.add(fresh);
     ASSERT_EQ(history.entries().size(), 20u);
+    ASSERT_TRUE(history.waitForWrites());
+    EXPECT_EQ(historyService.load().size(), 20u);
     EXPECT_EQ(history.entries().front().id, "new");
     EXPECT_EQ(history.entries().back().id, "old18");
 }

@@ -9,8 +9,8 @@
 #include "services/desktop/desktop_notifications.h"
 #include "state/conversion_queue.h"
 #include "ui/screens/conversion_summary_card.h"
-#include "ui/screens/conversion_task_row.h"
 #include "ui/screens/output_actions.h"
+#include "ui/screens/task_row_list.h"
 #include "ui/screens/title_bar.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/batch_progress_view.h"
@@ -60,9 +60,8 @@ ConversionScreen::ConversionScreen(Dependencies dependencies, MainWindow& window
     column->addWidget(summary_);
     filesHeader_ = new SectionHeader(tr("Files"), QString(), host);
     column->addWidget(filesHeader_);
-    rowsLayout_ = new QVBoxLayout;
-    rowsLayout_->setSpacing(8);
-    column->addLayout(rowsLayout_);
+    rows_ = new TaskRowList(*body_, deps_.thumbnails, host);
+    column->addWidget(rows_);
     notes_ = new NotesCard(host);
     column->addWidget(notes_);
     column->addStretch(1);
@@ -277,47 +276,13 @@ void ConversionScreen::_refresh() {
         summary_->setSummary(state.successCount(), state.failureCount(), state.cancelledCount(),
                              state.totalInputBytes(), state.totalOutputBytes());
     }
-    _syncRows(state);
+    rows_->setTasks(state.tasks);
     const QStringList warnings = state.warnings();
     notes_->setVisible(!warnings.isEmpty());
     notes_->setNotes(warnings);
     _showActions(state);
     _notifyIfAway(state);
     lastStatus_ = state.status;
-}
-
-void ConversionScreen::_syncRows(const ConversionQueueState& state) {
-    bool sameTasks = rows_.size() == state.tasks.size();
-    for (std::size_t i = 0; sameTasks && i < rows_.size(); ++i) {
-        sameTasks = rows_[i]->task().id == state.tasks[i].id;
-    }
-    if (!sameTasks) {
-        _rebuildRows(state);
-        return;
-    }
-    // Showing a widget lays out every layout above it at once, and with hundreds of rows that
-    // means the whole column for each detail that appears or goes. The column is laid out once,
-    // after every row has changed. (Only while rows change: a disabled layout would not notice
-    // a row being deleted.)
-    QLayout* column = body_->column();
-    column->setEnabled(false);
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        rows_[i]->setTask(state.tasks[i]);
-    }
-    column->setEnabled(true);
-    column->activate();
-}
-
-void ConversionScreen::_rebuildRows(const ConversionQueueState& state) {
-    for (ConversionTaskRow* row : rows_) {
-        delete row;
-    }
-    rows_.clear();
-    for (const ConversionTask& task : state.tasks) {
-        auto* row = new ConversionTaskRow(task, deps_.thumbnails, body_->columnWidget());
-        rowsLayout_->addWidget(row);
-        rows_.push_back(row);
-    }
 }
 
 void ConversionScreen::_showActions(const ConversionQueueState& state) {

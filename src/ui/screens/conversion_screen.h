@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "models/conversion_queue_state.h"
 #include "ui/screens/main_window.h"
@@ -14,18 +13,17 @@ class BatchProgressView;
 class ConfirmDialog;
 class ConversionQueueNotifier;
 class ConversionSummaryCard;
-class ConversionTaskRow;
 class DesktopNotifications;
 class ErrorBanner;
 class FileService;
 class NotesCard;
 class OutputActions;
 class QPushButton;
-class QVBoxLayout;
 class ScrollingColumn;
 class SectionHeader;
 class ShareService;
 class ThumbnailCache;
+class TaskRowList;
 class TitleBar;
 
 // The running batch, live: overall and per-file progress, speed, elapsed time and time left,
@@ -66,6 +64,7 @@ public:
     bool hasPendingRefresh() const { return coalesce_.isActive(); }
     BatchProgressView* progressView() const { return progress_; }
     OutputActions* outputActions() const { return actions_; }
+    TaskRowList* taskRows() const { return rows_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,8 +73,6 @@ protected:
 private:
     void _scheduleRefresh();
     void _refresh();
-    void _syncRows(const ConversionQueueState& state);
-    void _rebuildRows(const ConversionQueueState& state);
     void _showActions(const ConversionQueueState& state);
     void _askToStop();
     void _notifyIfAway(const ConversionQueueState& state);
@@ -97,8 +94,7 @@ private:
     ErrorBanner* errorBanner_;
     ConversionSummaryCard* summary_;
     SectionHeader* filesHeader_;
-    QVBoxLayout* rowsLayout_;
-    std::vector<ConversionTaskRow*> rows_;
+    TaskRowList* rows_;
     NotesCard* notes_;
     OutputActions* actions_;
 

@@ -85,11 +85,54 @@ void ConversionTaskRow::_makeCompleted() {
     column_->addWidget(completed_);
 }
 
+ConversionTaskRow::Details ConversionTaskRow::detailsOf(const ConversionTask& task) {
+    Details details;
+    details.running = task.status == TaskStatus::running;
+    details.failed = task.status == TaskStatus::failed && task.errorMessage.has_value();
+    const bool completed = task.status == TaskStatus::completed;
+    details.showsSize = completed && task.outputSizeBytes.has_value();
+    details.showsCount = completed && task.outputFileCount > 1;
+    details.showsElapsed = completed && task.elapsed.has_value();
+    return details;
+}
+
+QString ConversionTaskRow::heightKey(const ConversionTask& task) {
+    const Details details = detailsOf(task);
+    if (details.running) {
+        return QStringLiteral("running");
+    }
+    if (details.failed) {
+        // The message wraps, so its words decide the height.
+        return QStringLiteral("failed:") + *task.errorMessage;
+    }
+    if (!details.showsCompleted()) {
+        return QString();
+    }
+    return QStringLiteral("completed:%1%2%3")
+        .arg(int(details.showsSize))
+        .arg(int(details.showsCount))
+        .arg(int(details.showsElapsed));
+}
+
+int ConversionTaskRow::heightAt(int width) const {
+    // A row never shown has details that were never styled either, and styling can change
+    // their fonts and so their heights. Its layouts were never run either: they may still hold
+    // the sizes of details from before they appeared, went or changed.
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->ensurePolished();
+        child->updateGeometry();
+    }
+    column_->invalidate();
+    return hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+}
+
 void ConversionTaskRow::_show() {
     const ConversionTask& task = task_;
     badge_->setTask(task);
+    const Details details = detailsOf(task);
 
-    const bool running = task.status == TaskStatus::running;
+    const bool running = details.running;
     if (running && running_ == nullptr) {
         _makeRunning();
     }
@@ -104,7 +147,7 @@ void ConversionTaskRow::_show() {
         speed_->setText(task.speed ? QStringLiteral("%1×").arg(*task.speed, 0, 'f', 1) : QString());
     }
 
-    const bool failed = task.status == TaskStatus::failed && task.errorMessage.has_value();
+    const bool failed = details.failed;
     if (failed && error_ == nullptr) {
         _makeError();
     }
@@ -113,11 +156,10 @@ void ConversionTaskRow::_show() {
         error_->setText(task.errorMessage.value_or(QString()));
     }
 
-    const bool completed = task.status == TaskStatus::completed;
-    const bool showsSize = completed && task.outputSizeBytes.has_value();
-    const bool showsCount = completed && task.outputFileCount > 1;
-    const bool showsElapsed = completed && task.elapsed.has_value();
-    const bool showsCompleted = showsSize || showsCount || showsElapsed;
+    const bool showsSize = details.showsSize;
+    const bool showsCount = details.showsCount;
+    const bool showsElapsed = details.showsElapsed;
+    const bool showsCompleted = details.showsCompleted();
     if (showsCompleted && completed_ == nullptr) {
         _makeCompleted();
     }

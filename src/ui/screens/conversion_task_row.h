@@ -31,10 +31,28 @@ public:
 
     TaskStatusBadge* badge() const { return badge_; }
 
+    // What decides the height of a row showing this task: rows of tasks with the same key are
+    // equally high at the same width, so a list can size rows it has not built.
+    static QString heightKey(const ConversionTask& task);
+
+    // The height of the row at this width.
+    int heightAt(int width) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Which of the details lines the task's state shows.
+    struct Details {
+        bool running = false;
+        bool failed = false;
+        bool showsSize = false;
+        bool showsCount = false;
+        bool showsElapsed = false;
+        bool showsCompleted() const { return showsSize || showsCount || showsElapsed; }
+    };
+    static Details detailsOf(const ConversionTask& task);
+
     void _show();
     // The three kinds of details are made the first time they are shown: a batch of a thousand
     // files would otherwise carry thousands of hidden widgets that every layout and repaint

@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
+#include "ui/screens/conversion_task_row.h"
 #include "ui/screens/output_actions.h"
+#include "ui/screens/task_row_list.h"
 #include "ui/widgets/batch_progress_view.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/format_pill.h"
@@ -180,6 +184,76 @@ TEST_F(ConversionScreenTest, TaskRowsShowFailuresAndPageCounts) {
     EXPECT_EQ(pill->text(), QString("3 files"));
     // The batch's outputs hold the task's first page only: one file to save.
     EXPECT_EQ(buttonText("saveOutputs"), QString("Save a copy"));
+}
+
+// A long batch has rows only near what is in sight: those are in the tasks' order, each where
+// the rows before it leave off and as high as its contents, so the rows not built take exactly
+// the room they would take; scrolling builds the rows coming into sight.
+TEST_F(ConversionScreenTest, ALongBatchBuildsOnlyTheRowsNearWhatIsInSight) {
+    start();
+    QStringList names;
+    for (int i = 0; i < 150; ++i) {
+        // Failures with a message, and page files with the "3 files" pill: rows of three heights.
+        const char* kind = i % 7 == 0 ? "fail-" : i % 5 == 0 ? "pages-" : "";
+        names.append(QString("%1%2.wav").arg(kind).arg(i, 3, 10, QLatin1Char('0')));
+    }
+    registry->settings().setConfirmLargeBatches(false);
+    run(names, "mp3");
+    TaskRowList* list = screen()->taskRows();
+    auto* scroll = find<QScrollArea>("conversionScroll");
+    const std::vector<ConversionTask>& tasks = queue().state().tasks;
+
+    // Checks the built rows; returns how many there are.
+    const auto checkRows = [&] {
+        QCoreApplication::processEvents();
+        std::vector<std::size_t> built;
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            if (ConversionTaskRow* row = list->builtRow(i)) {
+                built.push_back(i);
+                EXPECT_EQ(row->task().input.name, tasks[i].input.name);
+                EXPECT_TRUE(row->isVisible());
+                EXPECT_EQ(row->height(), row->heightAt(list->width())) << "row " << i;
+                if (ConversionTaskRow* previous = i > 0 ? list->builtRow(i - 1) : nullptr) {
+                    EXPECT_EQ(row->y(), previous->geometry().bottom() + 1 + TaskRowList::spacing)
+                        << "row " << i;
+                }
+            }
+        }
+        if (built.empty()) {
+            ADD_FAILURE() << "no rows built";
+            return 0;
+        }
+        // One run of rows, covering all of the list that is in sight.
+        EXPECT_EQ(built.back() - built.front() + 1, built.size());
+        const QRect sight =
+            QRect(list->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size()) &
+            list->rect();
+        EXPECT_LE(list->builtRow(built.front())->y(), sight.top());
+        EXPECT_GE(list->builtRow(built.back())->geometry().bottom(), sight.bottom());
+        return int(built.size());
+    };
+    const int builtAtTop = checkRows();
+    EXPECT_GT(builtAtTop, 0);
+    EXPECT_LT(builtAtTop, 100);
+    ASSERT_NE(list->builtRow(0), nullptr);
+
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const int builtAtEnd = checkRows();
+    EXPECT_LT(builtAtEnd, 100);
+    EXPECT_EQ(list->builtRow(0), nullptr);
+    ConversionTaskRow* last = list->builtRow(tasks.size() - 1);
+    ASSERT_NE(last, nullptr);
+    // The last row ends where the list does: the heights of the rows never built add up.
+    EXPECT_EQ(last->geometry().bottom() + 1, list->height());
+    EXPECT_FALSE(last->visibleRegion().isEmpty());
+    EXPECT_EQ(last->task().input.name, QString("149.wav"));
+    EXPECT_EQ(list->builtRow(147)->task().input.name, QString("fail-147.wav"));
+    auto* error = list->builtRow(147)->findChild<InfoRow*>("taskError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->text(), QString("Could not create a test file.\nTry another file."));
+    EXPECT_EQ(list->builtRow(145)->findChild<FormatPill*>("fileCountPill")->text(),
+              QString("3 files"));
 }
 
 TEST_F(ConversionScreenTest, RetryRunsTheFailedFilesAgain) {
