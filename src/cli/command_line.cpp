@@ -192,13 +192,12 @@ int runCommandLine(int argc, char** argv, const CommandLineBuild& build) {
         return 0;
     }
     if (build.handOff &&
-        !EngineChoice::documentEnginesSuffice(pdfTool, valueOf(parser, "to"),
-                                              parser.isSet("preset"),
-                                              parser.positionalArguments())) {
+        !EngineChoice::documentEnginesSuffice(
+            pdfTool, valueOf(parser, "to"), parser.isSet("preset"), parser.positionalArguments())) {
         return build.handOff(argv);
     }
-    const bool needsImages = build.startPictureLibrary &&
-                             (!pdfTool || *pdfTool == PdfToolKind::compress);
+    const bool needsImages =
+        build.startPictureLibrary && (!pdfTool || *pdfTool == PdfToolKind::compress);
     if (needsImages && !build.startPictureLibrary(argv[0])) {
         std::fputs("ferrowick-convert: the image engine (libvips) could not start\n", stderr);
         return 1;

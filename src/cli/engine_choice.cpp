@@ -22,8 +22,7 @@ bool isWrittenText(const QString& path) {
 bool isWrittenDocument(const QString& format) {
     const QString id = FormatRegistry::canonicalId(format);
     const FormatSpec* spec = FormatRegistry::spec(id);
-    return spec != nullptr && spec->kind == MediaKind::document &&
-           id != QLatin1String("pdfocr");
+    return spec != nullptr && spec->kind == MediaKind::document && id != QLatin1String("pdfocr");
 }
 
 }  // namespace

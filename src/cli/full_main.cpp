@@ -4,12 +4,11 @@
 #include "services/image/image_library.h"
 
 int main(int argc, char** argv) {
-    return runCommandLine(
-        argc, argv,
-        {.makeRegistry =
-             [](ServiceRegistry::Overrides overrides) {
-                 return std::make_unique<ServiceRegistry>(std::move(overrides));
-             },
-         .startPictureLibrary = &ImageLibrary::start,
-         .stopPictureLibrary = &ImageLibrary::stop});
+    return runCommandLine(argc, argv,
+                          {.makeRegistry =
+                               [](ServiceRegistry::Overrides overrides) {
+                                   return std::make_unique<ServiceRegistry>(std::move(overrides));
+                               },
+                           .startPictureLibrary = &ImageLibrary::start,
+                           .stopPictureLibrary = &ImageLibrary::stop});
 }

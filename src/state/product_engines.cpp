@@ -23,8 +23,8 @@ public:
     }
 
     void registerConverters(ConverterService& service, ServiceRegistry& registry) override {
-        registerProductConverters(service,
-                                  {.ffmpeg = registry.ffmpegService(), .ocr = &registry.ocrService()});
+        registerProductConverters(
+            service, {.ffmpeg = registry.ffmpegService(), .ocr = &registry.ocrService()});
     }
 
     std::unique_ptr<PdfToolsService> makePdfToolsService() override {

@@ -9,8 +9,7 @@ namespace CompanionProgram {
 QString find(const QString& name, const QStringList& moreFolders) {
     const QString own = QCoreApplication::applicationDirPath();
     const QStringList folders =
-        QStringList{own, QDir(own).filePath(QStringLiteral("../libexec/ferrowick"))} +
-        moreFolders;
+        QStringList{own, QDir(own).filePath(QStringLiteral("../libexec/ferrowick"))} + moreFolders;
     for (const QString& folder : folders) {
         const QFileInfo candidate(QDir(folder).filePath(name));
         if (candidate.isFile() && candidate.isExecutable()) {

@@ -39,8 +39,7 @@ TEST(EngineChoice, OnlyDocumentJobsStayWithoutThePictureAndMediaEngines) {
     for (const auto& c : cases) {
         EXPECT_EQ(EngineChoice::documentEnginesSuffice(c.tool, c.format, c.preset, c.files),
                   c.documentEnginesSuffice)
-            << c.format.value_or("(none)").toStdString() << " "
-            << c.files.join(' ').toStdString();
+            << c.format.value_or("(none)").toStdString() << " " << c.files.join(' ').toStdString();
     }
 }
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 
 #include "support/cli_runner.h"
 #include "support/image_fixtures.h"
@@ -37,8 +37,8 @@ TEST(CliPrograms, TheCommandLineLoadsNoPictureLibraryAndTheFullOneDoes) {
     const QStringList front = neededLibraries(cliPath());
     ASSERT_FALSE(front.isEmpty()) << "readelf read the program";
     EXPECT_FALSE(namesLibvips(front)) << front.join(' ').toStdString();
-    EXPECT_TRUE(
-        namesLibvips(neededLibraries(QDir(FERROWICK_BINARY_DIR).filePath("ferrowick-convert-full"))));
+    EXPECT_TRUE(namesLibvips(
+        neededLibraries(QDir(FERROWICK_BINARY_DIR).filePath("ferrowick-convert-full"))));
 }
 
 // A copy of ferrowick-convert on its own still converts documents, and says plainly what is
