@@ -341,17 +341,30 @@ public:
     void missing(char32_t character) override { noteMissing(character); }
 
     double advance(TextLayout::FontHandle font, const QByteArray& bytes) override {
+        // Asked once per character of the document: single-byte codes (the standard fonts'
+        // encoding, most text) are kept in a table per font, so asking again allocates nothing.
+        if (bytes.size() == 1) {
+            double& width = singleByteAdvances_[quintptr(font)].widths[uchar(bytes[0])];
+            if (width < 0) {
+                width = _measure(font, bytes);
+            }
+            return width;
+        }
         const auto key = qMakePair(quintptr(font), bytes);
         if (auto known = advances_.find(key); known != advances_.end()) {
             return known.value();
         }
+        const double value = _measure(font, bytes);
+        advances_.insert(key, value);
+        return value;
+    }
+
+    double _measure(TextLayout::FontHandle font, const QByteArray& bytes) {
         const HPDF_TextWidth width = HPDF_Font_TextWidth(
             static_cast<HPDF_Font>(font), reinterpret_cast<const HPDF_BYTE*>(bytes.constData()),
             HPDF_UINT(bytes.size()));
         check();
-        const double value = width.width / 1000.0;
-        advances_.insert(key, value);
-        return value;
+        return width.width / 1000.0;
     }
 
     TextLayout::Glyphs resolve(const QString& text, bool bold) {
@@ -502,6 +515,12 @@ private:
     QSet<char32_t> missingSeen_;
     bool utfEncodingsEnabled_ = false;
     bool embedsFallback_ = false;
+    // Widths in text space units per 1 pt of size; -1 until measured.
+    struct SingleByteAdvances {
+        SingleByteAdvances() { widths.fill(-1); }
+        std::array<double, 256> widths;
+    };
+    QHash<quintptr, SingleByteAdvances> singleByteAdvances_;
     QHash<QPair<quintptr, QByteArray>, double> advances_;
 };
 
