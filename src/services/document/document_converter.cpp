@@ -1,10 +1,7 @@
 #include "services/document/document_converter.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 
-#include "models/document_options.h"
 #include "models/format_registry.h"
 #include "services/conversion/finished_output.h"
 #include "services/document/document_blocks.h"
