@@ -174,14 +174,26 @@ int runCommandLine(int argc, char** argv, const CommandLineBuild& build) {
     }
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FERROWICK_VERSION));
-    QCoreApplication app(argc, argv);
-
+    // The arguments are parsed before the application object exists, so that a job for the
+    // full program is handed over before this one sets up anything it would throw away.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
     Terminal terminal;
     QCommandLineParser parser;
     describe(parser);
-    if (!parser.parse(app.arguments())) {
+    if (!parser.parse(arguments)) {
         return usageError(terminal, parser.errorText());
     }
+    const bool helpOrVersion =
+        parser.isSet("help") || parser.isSet("help-all") || parser.isSet("version");
+    if (build.handOff && !helpOrVersion &&
+        !EngineChoice::documentEnginesSuffice(
+            pdfTool, valueOf(parser, "to"), parser.isSet("preset"), parser.positionalArguments())) {
+        return build.handOff(argv);
+    }
+    QCoreApplication app(argc, argv);
     // --help-all would add Qt's own options, of which this program has none worth showing.
     if (parser.isSet("help") || parser.isSet("help-all")) {
         terminal.out(parser.helpText().trimmed());
@@ -190,11 +202,6 @@ int runCommandLine(int argc, char** argv, const CommandLineBuild& build) {
     if (parser.isSet("version")) {
         terminal.out(QStringLiteral("Ferrowick %1").arg(QStringLiteral(FERROWICK_VERSION)));
         return 0;
-    }
-    if (build.handOff &&
-        !EngineChoice::documentEnginesSuffice(
-            pdfTool, valueOf(parser, "to"), parser.isSet("preset"), parser.positionalArguments())) {
-        return build.handOff(argv);
     }
     const bool needsImages =
         build.startPictureLibrary && (!pdfTool || *pdfTool == PdfToolKind::compress);

@@ -118,11 +118,16 @@ private:
     // `mark` is the paragraph mark's position, whose properties carry the paragraph's style;
     // none for cell ends and breaks, which make plain paragraphs.
     void endParagraph(std::optional<quint32> mark) {
-        if (paragraph_.trimmed().isEmpty()) {
-            paragraph_.clear();
+        const bool blank = std::all_of(paragraph_.cbegin(), paragraph_.cend(),
+                                       [](QChar c) { return c.isSpace(); });
+        if (blank) {
+            paragraph_.resize(0);
             return;
         }
-        DocumentBlock block = DocumentBlock::paragraph(paragraph_);
+        // The block gets a copy of its exact size; the buffer keeps its room for the next
+        // paragraph instead of growing again from nothing.
+        DocumentBlock block =
+            DocumentBlock::paragraph(QString(paragraph_.constData(), paragraph_.size()));
         if (mark) {
             if (const auto stored = pieces_.storageOf(*mark)) {
                 const ParagraphPropertyPages::Paragraph properties = paragraphs_.at(stored->first);
@@ -131,7 +136,7 @@ private:
             }
         }
         content_.blocks.append(std::move(block));
-        paragraph_.clear();
+        paragraph_.resize(0);
     }
 
     const PieceTable& pieces_;

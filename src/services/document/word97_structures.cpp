@@ -1,7 +1,8 @@
 #include "services/document/word97_structures.h"
 
-#include <QStringDecoder>
 #include <algorithm>
+
+#include "utils/win_ansi.h"
 
 std::optional<quint8> LittleEndian::u8(qint64 at) const {
     if (at < 0 || at >= bytes_.size()) {
@@ -151,9 +152,18 @@ std::optional<PieceTable> PieceTable::parse(QByteArrayView tableStream, FcLcb cl
 
 QString PieceTable::text(QByteArrayView wordDocument, quint32 from, quint32 to,
                          bool* missing) const {
+    if (to <= from) {
+        return {};
+    }
     const LittleEndian in(wordDocument);
-    QStringDecoder windows1252("windows-1252", QStringConverter::Flag::Stateless);
-    QString out;
+    // One character per position, written straight into place: a long document's text is
+    // megabytes, and growing it piece by piece would copy it over and over.
+    QString out(qsizetype(to - from), Qt::Uninitialized);
+    char16_t* next = reinterpret_cast<char16_t*>(out.data());
+    const auto leaveOut = [&](qint64 count) {
+        next = std::fill_n(next, count, u'\0');
+        *missing = true;
+    };
     quint32 cp = from;
     for (const Piece& piece : pieces_) {
         if (piece.cpEnd <= cp || piece.cpStart >= to) {
@@ -161,8 +171,7 @@ QString PieceTable::text(QByteArrayView wordDocument, quint32 from, quint32 to,
         }
         if (piece.cpStart > cp) {
             // A gap in the table: keep positions aligned with character positions.
-            out.append(QString(qsizetype(piece.cpStart - cp), QChar(0)));
-            *missing = true;
+            leaveOut(piece.cpStart - cp);
             cp = piece.cpStart;
         }
         const quint32 last = std::min(piece.cpEnd, to);
@@ -171,15 +180,14 @@ QString PieceTable::text(QByteArrayView wordDocument, quint32 from, quint32 to,
         const QByteArrayView stored =
             in.slice(qint64(piece.fc) + qint64(cp - piece.cpStart) * width, count * width);
         if (stored.size() != count * width) {
-            out.append(QString(qsizetype(count), QChar(0)));
-            *missing = true;
+            leaveOut(count);
         } else if (piece.compressed) {
-            QString decoded =
-                windows1252.isValid() ? windows1252.decode(stored) : QString::fromLatin1(stored);
-            out.append(decoded.size() == count ? decoded : QString(qsizetype(count), QChar(0)));
+            for (const char byte : stored) {
+                *next++ = WinAnsi::decode(static_cast<unsigned char>(byte));
+            }
         } else {
             for (qint64 k = 0; k < count; ++k) {
-                out.append(QChar(char16_t(quint8(stored[2 * k]) | quint8(stored[2 * k + 1]) << 8)));
+                *next++ = char16_t(quint8(stored[2 * k]) | quint8(stored[2 * k + 1]) << 8);
             }
         }
         cp = last;
@@ -188,8 +196,7 @@ QString PieceTable::text(QByteArrayView wordDocument, quint32 from, quint32 to,
         }
     }
     if (cp < to) {
-        out.append(QString(qsizetype(to - cp), QChar(0)));
-        *missing = true;
+        leaveOut(to - cp);
     }
     return out;
 }

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 #include <memory>
 #include <vips/vips8>
 
@@ -27,10 +26,36 @@ bool isSinglePageJpegOrPng(const QByteArray& head) {
     return head.startsWith("\xFF\xD8\xFF") || head.startsWith("\x89PNG\r\n\x1A\n");
 }
 
-QByteArray pngOf(const vips::VImage& image) {
+// The pixels of a grey or RGB picture, written by libvips into one buffer that the image
+// then owns, without a further copy: a 300-dpi A4 page is 8 to 25 MB.
+QImage imageOver(const vips::VImage& picture) {
+    size_t size = 0;
+    void* pixels = picture.write_to_memory(&size);
+    const bool grey = picture.bands() == 1;
+    const qsizetype rowBytes = qsizetype(picture.width()) * picture.bands();
+    QImage image(
+        static_cast<uchar*>(pixels), picture.width(), picture.height(), rowBytes,
+        grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888, [](void* data) { g_free(data); },
+        pixels);
+    if (image.isNull()) {
+        g_free(pixels);
+    }
+    return image;
+}
+
+// `resolution` is the picture's, in pixels per millimetre, kept in the PNG as it was.
+QByteArray pngOf(const QImage& page, const vips::VImage& resolution) {
+    const bool grey = page.format() == QImage::Format_Grayscale8;
+    const vips::VImage pixels =
+        vips::VImage::new_from_memory(const_cast<uchar*>(page.constBits()),
+                                      size_t(page.sizeInBytes()), page.width(), page.height(),
+                                      grey ? 1 : 3, VIPS_FORMAT_UCHAR)
+            .copy(vips::VImage::option()
+                      ->set("xres", resolution.xres())
+                      ->set("yres", resolution.yres()));
     void* buffer = nullptr;
     size_t size = 0;
-    image.write_to_buffer(".png", &buffer, &size, vips::VImage::option()->set("strip", true));
+    pixels.write_to_buffer(".png", &buffer, &size, vips::VImage::option()->set("strip", true));
     const std::unique_ptr<void, decltype(&g_free)> guard(buffer, &g_free);
     return QByteArray(static_cast<const char*>(buffer), qsizetype(size));
 }
@@ -61,37 +86,37 @@ PicturePages::PicturePages(QString path) : path_(std::move(path)) {
 PicturePages::Page PicturePages::page(int index, bool withEmbeddable) const {
     try {
         vips_error_clear();
-        const std::optional<vips::VImage> stored = ImageDecoder::open(
-            path_, ImageDecoder::Access::random, ImageDecoder::Frames::first, nullptr, index);
-        if (!stored) {
-            unreadable(path_);
+        const auto open = [&](ImageDecoder::Access access) {
+            std::optional<vips::VImage> image =
+                ImageDecoder::open(path_, access, ImageDecoder::Frames::first, nullptr, index);
+            if (!image) {
+                unreadable(path_);
+            }
+            return *image;
+        };
+        // An upright or mirrored page is decoded straight into the buffer handed to the
+        // engine; only a page that must be turned is decoded whole first.
+        vips::VImage stored = open(ImageDecoder::Access::sequential);
+        const int orientation = ImageDecoder::orientation(stored);
+        if (ImageDecoder::orientationNeedsRandomAccess(orientation)) {
+            stored = open(ImageDecoder::Access::random);
         }
-        const vips::VImage upright = plainGreyOrRgb(ImageDecoder::upright(*stored));
+        const vips::VImage upright = plainGreyOrRgb(ImageDecoder::upright(stored));
         Page page;
-        page.dotsPerInch = stored->xres() * 25.4;
+        page.dotsPerInch = stored.xres() * 25.4;
         if (page.dotsPerInch < leastStatedDpi) {
             page.dotsPerInch = 0;
         }
-        size_t size = 0;
-        const std::unique_ptr<void, decltype(&g_free)> pixels(upright.write_to_memory(&size),
-                                                              &g_free);
-        const bool grey = upright.bands() == 1;
-        QImage image(upright.width(), upright.height(),
-                     grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-        const qsizetype rowBytes = qsizetype(upright.width()) * upright.bands();
-        for (int y = 0; y < upright.height(); ++y) {
-            std::memcpy(image.scanLine(y), static_cast<const char*>(pixels.get()) + y * rowBytes,
-                        size_t(rowBytes));
-        }
-        page.upright = std::move(image);
+        page.upright = imageOver(upright);
 
         if (withEmbeddable) {
             QFile file(path_);
             const QByteArray head = file.open(QIODevice::ReadOnly) ? file.peek(8) : QByteArray();
-            const bool passThrough =
-                count_ == 1 && isSinglePageJpegOrPng(head) &&
-                (head.startsWith("\xFF\xD8\xFF") || ImageDecoder::orientation(*stored) == 1);
-            page.embeddable = passThrough ? file.readAll() : pngOf(upright);
+            const bool passThrough = count_ == 1 && isSinglePageJpegOrPng(head) &&
+                                     (head.startsWith("\xFF\xD8\xFF") || orientation == 1);
+            // A sequentially read page cannot be decoded twice: the PNG is made from the
+            // pixels already in memory.
+            page.embeddable = passThrough ? file.readAll() : pngOf(page.upright, upright);
         }
         return page;
     } catch (const vips::VError&) {

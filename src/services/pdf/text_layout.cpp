@@ -4,7 +4,7 @@
 #include <QList>
 #include <algorithm>
 
-#include "services/pdf/win_ansi.h"
+#include "utils/win_ansi.h"
 
 namespace TextLayout {
 

@@ -1,4 +1,4 @@
-#include "services/pdf/win_ansi.h"
+#include "utils/win_ansi.h"
 
 #include <array>
 
@@ -28,6 +28,14 @@ std::optional<unsigned char> encode(char32_t character) {
         }
     }
     return std::nullopt;
+}
+
+char16_t decode(unsigned char byte) {
+    if (byte < 0x80 || byte > 0x9F) {
+        return byte;
+    }
+    const char16_t character = upperControlRange[byte - 0x80];
+    return character != 0 ? character : byte;
 }
 
 }  // namespace WinAnsi
