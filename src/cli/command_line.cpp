@@ -204,7 +204,9 @@ int runCommandLine(int argc, char** argv, const CommandLineBuild& build) {
         return 0;
     }
     const bool needsImages =
-        build.startPictureLibrary && (!pdfTool || *pdfTool == PdfToolKind::compress);
+        build.startPictureLibrary &&
+        EngineChoice::picturesNeeded(pdfTool, valueOf(parser, "to"), parser.isSet("preset"),
+                                     parser.positionalArguments());
     if (needsImages && !build.startPictureLibrary(argv[0])) {
         std::fputs("ferrowick-convert: the image engine (libvips) could not start\n", stderr);
         return 1;

@@ -18,6 +18,12 @@ bool isWrittenText(const QString& path) {
            FormatRegistry::canonicalId(extension) != QLatin1String("pdf");
 }
 
+// Any document, a PDF included.
+bool isDocument(const QString& path) {
+    const QString extension = Helpers::splitExtension(QFileInfo(path).fileName()).second;
+    return FormatRegistry::kindForExtension(extension) == MediaKind::document;
+}
+
 // A document written from text and structure; not pictures of pages nor recognised scans.
 bool isWrittenDocument(const QString& format) {
     const QString id = FormatRegistry::canonicalId(format);
@@ -38,6 +44,17 @@ bool documentEnginesSuffice(const std::optional<PdfToolKind>& tool,
         return false;
     }
     return std::all_of(files.begin(), files.end(), isWrittenText);
+}
+
+bool picturesNeeded(const std::optional<PdfToolKind>& tool, const std::optional<QString>& format,
+                    bool presetGiven, const QStringList& files) {
+    if (tool) {
+        return *tool == PdfToolKind::compress;
+    }
+    if (presetGiven || !format || !isWrittenDocument(*format)) {
+        return true;
+    }
+    return !std::all_of(files.begin(), files.end(), isDocument);
 }
 
 }  // namespace EngineChoice

@@ -16,4 +16,9 @@ bool documentEnginesSuffice(const std::optional<PdfToolKind>& tool,
                             const std::optional<QString>& format, bool presetGiven,
                             const QStringList& files);
 
+// Whether a job of the full program touches pictures, so that libvips must be started first:
+// everything but PDF merge and split, and documents (PDFs included) to text and documents.
+bool picturesNeeded(const std::optional<PdfToolKind>& tool, const std::optional<QString>& format,
+                    bool presetGiven, const QStringList& files);
+
 }  // namespace EngineChoice

@@ -4,6 +4,7 @@
 #include "services/image/image_library.h"
 
 int main(int argc, char** argv) {
+    ImageLibrary::ruleImplicitStart();
     return runCommandLine(argc, argv,
                           {.makeRegistry =
                                [](ServiceRegistry::Overrides overrides) {

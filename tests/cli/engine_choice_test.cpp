@@ -43,4 +43,37 @@ TEST(EngineChoice, OnlyDocumentJobsStayWithoutThePictureAndMediaEngines) {
     }
 }
 
+TEST(EngineChoice, OnlyJobsThatTouchPicturesStartThePictureLibrary) {
+    const struct {
+        std::optional<PdfToolKind> tool;
+        std::optional<QString> format;
+        bool preset;
+        QStringList files;
+        bool picturesNeeded;
+    } cases[] = {
+        {PdfToolKind::merge, {}, false, {"a.pdf", "b.pdf"}, false},
+        {PdfToolKind::split, {}, false, {"a.pdf"}, false},
+        {PdfToolKind::compress, {}, false, {"a.pdf"}, true},
+        // A PDF's text comes from the PDF renderer alone.
+        {{}, "txt", false, {"paper.pdf"}, false},
+        {{}, "md", false, {"notes.txt", "paper.PDF", "letter.doc"}, false},
+        // Its pages as pictures and recognised scans are pictures.
+        {{}, "png", false, {"paper.pdf"}, true},
+        {{}, "pdfocr", false, {"scan.pdf"}, true},
+        {{}, "txt", false, {"paper.pdf", "receipt.png"}, true},
+        {{}, "pdf", false, {"photo.heic"}, true},
+        {{}, "mp3", false, {"song.wav"}, true},
+        // A preset or an unknown format may lead anywhere.
+        {{}, "txt", true, {"paper.pdf"}, true},
+        {{}, {}, true, {"paper.pdf"}, true},
+        {{}, "xyz", false, {"paper.pdf"}, true},
+        {{}, "txt", false, {"no-extension"}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EngineChoice::picturesNeeded(c.tool, c.format, c.preset, c.files),
+                  c.picturesNeeded)
+            << c.format.value_or("(none)").toStdString() << " " << c.files.join(' ').toStdString();
+    }
+}
+
 }  // namespace

@@ -16,9 +16,14 @@ std::atomic<void (*)()> releaseThread{nullptr};
 
 }  // namespace
 
-bool start(const char* programPath) {
-    // libvips reads this once, when it starts.
+void ruleImplicitStart() {
+    // libvips reads both once, when it starts, however it is started.
     qputenv("VIPS_WARNING", QByteArray("0"));
+    qputenv("VIPS_BLOCK_UNTRUSTED", QByteArray("1"));
+}
+
+bool start(const char* programPath) {
+    ruleImplicitStart();
     if (VIPS_INIT(programPath) != 0) {
         return false;
     }

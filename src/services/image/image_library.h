@@ -8,6 +8,12 @@ namespace ImageLibrary {
 // is handed comes from outside. False when libvips could not start.
 bool start(const char* programPath);
 
+// For a program that starts libvips only for the jobs that need it: should any code reach
+// libvips without start(), libvips starts itself, and would then do so with its unsafe loaders
+// allowed and its warnings on standard error. Called first thing, this makes such a start keep
+// the same rules.
+void ruleImplicitStart();
+
 void stop();
 
 // Frees what libvips keeps for the calling thread, if libvips has been started: a program
