@@ -151,14 +151,41 @@ QByteArray characterPage(const std::vector<std::pair<quint32, quint32>>& runs) {
     return page;
 }
 
+struct FcLcbPair {
+    quint32 fc = 0;
+    quint32 lcb = 0;
+};
+
 }  // namespace
 
 QByteArray write(const Document& document) {
     QByteArray wordDocument(1024, '\0');
     std::vector<StoredPiece> stored;
     QStringEncoder windows1252("windows-1252");
-    quint32 cp = 0;
+    // The stories one after the other: the main text, the footnotes, the endnotes, each
+    // note story closed by one more paragraph mark, as Word writes them.
+    QList<Piece> pieces = document.pieces;
+    const auto story = [](const QList<Note>& notes) {
+        QString text;
+        for (const Note& note : notes) {
+            text += note.text;
+        }
+        return notes.isEmpty() ? text : text + QLatin1Char('\r');
+    };
+    const QString footnoteStory = story(document.footnotes);
+    const QString endnoteStory = story(document.endnotes);
+    for (const QString& text : {footnoteStory, endnoteStory}) {
+        if (!text.isEmpty()) {
+            pieces.append(Piece{text, false});
+        }
+    }
+    quint32 mainTextLength = 0;
     for (const Piece& piece : document.pieces) {
+        mainTextLength += quint32(piece.text.size());
+    }
+
+    quint32 cp = 0;
+    for (const Piece& piece : pieces) {
         StoredPiece place;
         place.cpStart = cp;
         cp += quint32(piece.text.size());
@@ -189,7 +216,7 @@ QByteArray write(const Document& document) {
     std::vector<StoredMark> marks;
     int paragraph = 0;
     for (const StoredPiece& place : stored) {
-        const QString text = document.pieces[qsizetype(&place - stored.data())].text;
+        const QString text = pieces[qsizetype(&place - stored.data())].text;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i] != QLatin1Char('\r')) {
                 continue;
@@ -303,6 +330,36 @@ QByteArray write(const Document& document) {
         append32(table, pn);
     }
     const quint32 chpxTableSize = quint32(table.size()) - chpxTableAt;
+    // Each note story's two tables: the references' CPs (and one more) with a 2-byte
+    // descriptor each, numbered or not; the notes' starts in their story, its end before the
+    // closing mark, and its end.
+    const auto noteTables = [&](const QList<Note>& notes, const QString& storyText) {
+        std::pair<FcLcbPair, FcLcbPair> at;
+        if (notes.isEmpty()) {
+            return at;
+        }
+        at.first.fc = quint32(table.size());
+        for (const Note& note : notes) {
+            append32(table, note.referenceCp);
+        }
+        append32(table, mainTextLength);
+        for (const Note& note : notes) {
+            append16(table, note.numbered ? 1 : 0);
+        }
+        at.first.lcb = quint32(table.size()) - at.first.fc;
+        at.second.fc = quint32(table.size());
+        quint32 start = 0;
+        for (const Note& note : notes) {
+            append32(table, start);
+            start += quint32(note.text.size());
+        }
+        append32(table, start);
+        append32(table, quint32(storyText.size()));
+        at.second.lcb = quint32(table.size()) - at.second.fc;
+        return at;
+    };
+    const auto [footnoteReferences, footnoteTexts] = noteTables(document.footnotes, footnoteStory);
+    const auto [endnoteReferences, endnoteTexts] = noteTables(document.endnotes, endnoteStory);
     const quint32 dopAt = quint32(table.size());
     table += QByteArray(500, '\0');
     if (table.size() < 4096) {
@@ -324,8 +381,10 @@ QByteArray write(const Document& document) {
     put32(fib, 0x1C, textEnd);
     put16(fib, 0x20, 14);
     put16(fib, 0x3E, 22);
-    put32(fib, longsAt, quint32(wordDocument.size()));  // cbMac
-    put32(fib, longsAt + 3 * 4, cp);                    // ccpText
+    put32(fib, longsAt, quint32(wordDocument.size()));           // cbMac
+    put32(fib, longsAt + 3 * 4, mainTextLength);                 // ccpText
+    put32(fib, longsAt + 4 * 4, quint32(footnoteStory.size()));  // ccpFtn
+    put32(fib, longsAt + 8 * 4, quint32(endnoteStory.size()));   // ccpEdn
     put16(fib, 0x98, 93);
     putPair(fib, 0, 0, styleSheetSize);  // the original style sheet
     putPair(fib, 1, 0, styleSheetSize);
@@ -333,6 +392,10 @@ QByteArray write(const Document& document) {
     putPair(fib, 13, papxTableAt, papxTableSize);
     putPair(fib, 31, dopAt, 500);
     putPair(fib, 33, clxAt, clxSize);
+    putPair(fib, 2, footnoteReferences.fc, footnoteReferences.lcb);
+    putPair(fib, 3, footnoteTexts.fc, footnoteTexts.lcb);
+    putPair(fib, 46, endnoteReferences.fc, endnoteReferences.lcb);
+    putPair(fib, 47, endnoteTexts.fc, endnoteTexts.lcb);
     wordDocument.replace(0, fib.size(), fib);
 
     return compoundFile(

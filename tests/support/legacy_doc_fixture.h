@@ -24,10 +24,21 @@ struct Paragraph {
     bool listItem = false;
 };
 
+// A footnote or endnote. `referenceCp` is where the main text shows its mark: a "\x02" there
+// for a numbered note, the author's own mark otherwise. Its text follows the main text in the
+// notes' story, starting with "\x02" when numbered and ending with "\r".
+struct Note {
+    quint32 referenceCp = 0;
+    QString text;
+    bool numbered = true;
+};
+
 struct Document {
     QList<Piece> pieces;
     QList<Paragraph> paragraphs;  // paragraphs without an entry have the defaults
-    quint16 nFib = 0x00C1;        // 0x00C1 for Word 97 and later, 0x0065 for Word 6
+    QList<Note> footnotes;
+    QList<Note> endnotes;
+    quint16 nFib = 0x00C1;  // 0x00C1 for Word 97 and later, 0x0065 for Word 6
     bool encrypted = false;
 };
 

@@ -536,8 +536,11 @@ private:
         if (blocks.isEmpty()) {
             blocks.append(DocumentBlock::paragraph(QString()));
         }
-        // The note's own mark (w:footnoteRef) carries no text; its space often stays.
-        blocks.first().text = NoteNumbering::notePrefix(mark) + blocks.first().text.trimmed();
+        // The note's own mark (w:footnoteRef) carries no text; its space often stays. A mark
+        // of the author's own is usually typed at the start of the note as well.
+        const QString first = blocks.first().text.trimmed();
+        const bool markTyped = !reference.customMark.isEmpty() && first.startsWith(mark);
+        blocks.first().text = markTyped ? first : NoteNumbering::notePrefix(mark) + first;
         for (DocumentBlock& block : blocks) {
             block.headingLevel.reset();  // the notes section holds no headings
         }

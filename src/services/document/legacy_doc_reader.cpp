@@ -1,9 +1,12 @@
 #include "services/document/legacy_doc_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "services/document/compound_file.h"
+#include "services/document/note_numbering.h"
 #include "services/document/word97_structures.h"
 #include "utils/conversion_exception.h"
 
@@ -29,9 +32,10 @@ namespace {
 
 // Characters with a meaning of their own in the text of a Word document.
 namespace Mark {
-constexpr char16_t picture = 0x01;      // an inline picture or embedded object
-constexpr char16_t cellEnd = 0x07;      // the end of a table cell or row
-constexpr char16_t drawnObject = 0x08;  // a floating shape
+constexpr char16_t picture = 0x01;        // an inline picture or embedded object
+constexpr char16_t noteReference = 0x02;  // an automatically numbered note's mark
+constexpr char16_t cellEnd = 0x07;        // the end of a table cell or row
+constexpr char16_t drawnObject = 0x08;    // a floating shape
 constexpr char16_t tab = 0x09;
 constexpr char16_t lineBreak = 0x0B;
 constexpr char16_t pageBreak = 0x0C;
@@ -43,17 +47,22 @@ constexpr char16_t fieldEnd = 0x15;
 constexpr char16_t nonBreakingHyphen = 0x1E;
 }  // namespace Mark
 
-// Walks the main text once, building paragraphs. A field is "begin, instruction, separator,
-// result, end"; fields nest, and text shows only where every open field is in its result.
-class MainTextWalker {
+// Walks one story's text once, building paragraphs. A field is "begin, instruction,
+// separator, result, end"; fields nest, and text shows only where every open field is in its
+// result.
+class StoryWalker {
 public:
-    MainTextWalker(const PieceTable& pieces, const ParagraphPropertyPages& paragraphs,
-                   const StyleSheet& styles)
+    StoryWalker(const PieceTable& pieces, const ParagraphPropertyPages& paragraphs,
+                const StyleSheet& styles)
         : pieces_(pieces), paragraphs_(paragraphs), styles_(styles) {}
 
-    DocumentContent walk(const QString& text) {
-        for (qsizetype cp = 0; cp < text.size(); ++cp) {
-            visit(text[cp].unicode(), quint32(cp));
+    // `text` holds the characters from CP `firstCp` on. `referenceMarks` gives the mark
+    // shown in brackets for each note reference of the main text, by its CP.
+    DocumentContent walk(const QString& text, quint32 firstCp,
+                         const QHash<quint32, QString>& referenceMarks = {}) {
+        referenceMarks_ = &referenceMarks;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            visit(text[i].unicode(), firstCp + quint32(i));
         }
         endParagraph(std::nullopt);
         return std::move(content_);
@@ -99,6 +108,10 @@ private:
         }
         if (c == Mark::picture || c == Mark::drawnObject) {
             ++content_.picturesLeftOut;
+        } else if (c == Mark::noteReference) {
+            if (const auto mark = referenceMarks_->constFind(cp); mark != referenceMarks_->cend()) {
+                paragraph_ += QLatin1Char('[') + *mark + QLatin1Char(']');
+            }
         } else if (c == Mark::tab) {
             paragraph_ += QLatin1Char('\t');
         } else if (c == Mark::lineBreak) {
@@ -132,7 +145,8 @@ private:
             if (const auto stored = pieces_.storageOf(*mark)) {
                 const ParagraphPropertyPages::Paragraph properties = paragraphs_.at(stored->first);
                 block.headingLevel = styles_.headingLevel(properties.istd);
-                block.isListItem = properties.listItem;
+                // Numbered headings ("1.2 Costs") are in a list too; they stay headings.
+                block.isListItem = properties.listItem && !block.headingLevel;
             }
         }
         content_.blocks.append(std::move(block));
@@ -142,11 +156,68 @@ private:
     const PieceTable& pieces_;
     const ParagraphPropertyPages& paragraphs_;
     const StyleSheet& styles_;
+    const QHash<quint32, QString>* referenceMarks_ = nullptr;
     std::vector<bool> fieldShowsResult_;  // per open field: past its separator
     qsizetype fieldsInInstruction_ = 0;
     QString paragraph_;
     DocumentContent content_;
 };
+
+// The footnotes or endnotes of a document, numbered as Word numbers them by default:
+// footnotes 1, 2, 3 and endnotes i, ii, iii. (A document's own choice of numbering, kept in
+// its document properties, is not read.)
+struct NoteStory {
+    NoteTable table;
+    quint32 start = 0;  // the story's first CP
+    NoteNumbering::Style style = NoteNumbering::Style::decimal;
+    QStringList marks;  // per note; empty for a note with a mark of its own
+
+    void number(QHash<quint32, QString>& referenceMarks) {
+        int next = 1;
+        for (const NoteTable::Note& note : table.notes()) {
+            marks.append(note.autoNumbered ? NoteNumbering::mark(next++, style) : QString());
+            if (note.autoNumbered) {
+                referenceMarks.insert(note.referenceCp, marks.back());
+            }
+        }
+    }
+};
+
+// Moves the notes behind the main text, as the Word 2007 reader does: one separator, then
+// each note's paragraphs, the first introduced by its mark ("1. Test footnote text"). A note
+// with a mark of its own begins with that mark already.
+void appendNotes(std::span<const NoteStory> stories, QByteArrayView wordDocument,
+                 const PieceTable& pieces, const ParagraphPropertyPages& paragraphs,
+                 const StyleSheet& styles, DocumentContent& content) {
+    QList<DocumentBlock> notes;
+    for (const NoteStory& story : stories) {
+        for (size_t i = 0; i < story.table.notes().size(); ++i) {
+            const NoteTable::Note& note = story.table.notes()[i];
+            bool missing = false;
+            const quint32 first = story.start + note.textStart;
+            const QString text =
+                pieces.text(wordDocument, first, story.start + note.textEnd, &missing);
+            DocumentContent read = StoryWalker(pieces, paragraphs, styles).walk(text, first);
+            content.picturesLeftOut += read.picturesLeftOut;
+            content.tablesFlattened = content.tablesFlattened || read.tablesFlattened;
+            if (read.blocks.isEmpty()) {
+                read.blocks.append(DocumentBlock::paragraph(QString()));
+            }
+            const QString& mark = story.marks[qsizetype(i)];
+            read.blocks.first().text =
+                (mark.isEmpty() ? QString() : NoteNumbering::notePrefix(mark)) +
+                read.blocks.first().text.trimmed();
+            for (DocumentBlock& block : read.blocks) {
+                block.headingLevel.reset();  // the notes section holds no headings
+            }
+            notes.append(read.blocks);
+        }
+    }
+    if (!notes.isEmpty()) {
+        content.blocks.append(DocumentBlock::paragraph(NoteNumbering::separator()));
+        content.blocks.append(notes);
+    }
+}
 
 }  // namespace
 
@@ -197,5 +268,29 @@ DocumentContent LegacyDocReader::read(const QByteArray& bytes) {
     const ParagraphPropertyPages paragraphs =
         ParagraphPropertyPages::parse(*wordDocument, *table, fib->paragraphPropertyPages);
     const StyleSheet styles = StyleSheet::parse(*table, fib->styleSheet);
-    return MainTextWalker(*pieces, paragraphs, styles).walk(text);
+    // Like the main text, a story cannot hold more characters than the stream has bytes, nor
+    // reach past the last piece; counts that claim more come from a damaged file.
+    const quint64 storedEnd = pieces->pieces().empty() ? 0u : pieces->pieces().back().cpEnd;
+    const auto storyLength = [&](quint64 start, quint32 claimed) {
+        const quint64 stored = storedEnd > start ? storedEnd - start : 0;
+        return quint32(std::min<quint64>({claimed, stored, quint64(wordDocument->size())}));
+    };
+    const quint64 endnotesStart = quint64(fib->ccpText) + fib->ccpFtn + fib->ccpHdd + fib->ccpAtn;
+    std::array<NoteStory, 2> notes = {
+        NoteStory{.table = NoteTable::parse(*table, fib->footnoteReferences, fib->footnoteTexts,
+                                            storyLength(fib->ccpText, fib->ccpFtn)),
+                  .start = fib->ccpText,
+                  .style = NoteNumbering::Style::decimal},
+        NoteStory{.table = NoteTable::parse(*table, fib->endnoteReferences, fib->endnoteTexts,
+                                            storyLength(endnotesStart, fib->ccpEdn)),
+                  .start = quint32(std::min<quint64>(endnotesStart, storedEnd)),
+                  .style = NoteNumbering::Style::lowerRoman}};
+    QHash<quint32, QString> referenceMarks;
+    for (NoteStory& story : notes) {
+        story.number(referenceMarks);
+    }
+    DocumentContent content =
+        StoryWalker(*pieces, paragraphs, styles).walk(text, 0, referenceMarks);
+    appendNotes(notes, *wordDocument, *pieces, paragraphs, styles, content);
+    return content;
 }

@@ -8,9 +8,11 @@
 // opened with libgsf, the piece table in the table stream says where each run of the main
 // text is stored (8-bit Windows-1252 or UTF-16LE, as its flag says), field instructions are
 // dropped and field results kept, paragraphs end at paragraph marks and table cell marks, and
-// paragraphs in the built-in heading and title styles become headings. Headers, footnotes,
-// comments and text boxes are not read. Word 6/95 documents and documents protected by a
-// password are refused with a sentence that says so. Takes bytes, does no file I/O.
+// paragraphs in the built-in heading and title styles become headings. Footnotes and endnotes
+// follow the text, numbered as Word shows them by default, with their marks in brackets where
+// they are referenced. Headers, comments and text boxes are not read. Word 6/95 documents and
+// documents protected by a password are refused with a sentence that says so. Takes bytes, does no
+// file I/O.
 class LegacyDocReader {
 public:
     // Raises ConversionException for anything that is not a readable Word 97–2003 document.

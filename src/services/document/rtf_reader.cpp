@@ -181,15 +181,24 @@ public:
         int footnotes = 0;
         int endnotes = 0;
         std::vector<std::pair<qsizetype, QString>> references;
-        for (const Note& note : notes_) {
-            const QString trimmed = tidy(note.text);
-            const QString mark =
-                note.endnote ? NoteNumbering::mark(++endnotes, NoteNumbering::Style::lowerRoman)
-                             : NoteNumbering::mark(++footnotes, NoteNumbering::Style::decimal);
-            if (note.referenceAt >= 0) {
+        // Footnotes first, then endnotes, as Word prints them. Only automatically numbered
+        // notes take a number; a note with a mark of its own begins with that mark.
+        for (const bool endnote : {false, true}) {
+            for (const Note& note : notes_) {
+                if (note.endnote != endnote) {
+                    continue;
+                }
+                const QString trimmed = tidy(note.text);
+                if (note.referenceAt < 0) {
+                    notes.append(trimmed);
+                    continue;
+                }
+                const QString mark =
+                    endnote ? NoteNumbering::mark(++endnotes, NoteNumbering::Style::lowerRoman)
+                            : NoteNumbering::mark(++footnotes, NoteNumbering::Style::decimal);
                 references.emplace_back(note.referenceAt, mark);
+                notes.append(NoteNumbering::notePrefix(mark) + trimmed);
             }
-            notes.append(NoteNumbering::notePrefix(mark) + trimmed);
         }
         // Marks go in from the back, so the earlier positions stay valid.
         std::sort(references.begin(), references.end(),

@@ -92,7 +92,61 @@ std::optional<Word97Fib> Word97Fib::parse(QByteArrayView wordDocument) {
     fib.styleSheet = *styleSheet;
     fib.paragraphPropertyPages = *papx;
     fib.clx = *clx;
+    // Files without notes may end the counts early; what is missing reads as none.
+    const auto count = [&](int index) {
+        return index < *cslw ? in.u32(longs + 4 * qint64(index)).value_or(0) : 0;
+    };
+    fib.ccpFtn = count(4);
+    fib.ccpHdd = count(5);
+    fib.ccpAtn = count(7);
+    fib.ccpEdn = count(8);
+    fib.footnoteReferences = pair(2).value_or(FcLcb{});
+    fib.footnoteTexts = pair(3).value_or(FcLcb{});
+    fib.endnoteReferences = pair(46).value_or(FcLcb{});
+    fib.endnoteTexts = pair(47).value_or(FcLcb{});
     return fib;
+}
+
+// ---- notes ----
+
+NoteTable NoteTable::parse(QByteArrayView tableStream, FcLcb references, FcLcb texts,
+                           quint32 storyLength) {
+    NoteTable table;
+    const LittleEndian in(tableStream);
+    // References: n + 1 CPs, then one 2-byte FRD per note, whose nAuto is zero for a note
+    // with a mark of its own. Texts: at least n + 1 CPs, note i lying between the i-th and
+    // the next.
+    if (references.lcb < 4 + 6 || texts.lcb < 8) {
+        return table;
+    }
+    const qint64 referenceCount = (qint64(references.lcb) - 4) / 6;
+    // A damaged count can claim billions; the stream itself bounds what can be read.
+    const qint64 count = std::min<qint64>(
+        {referenceCount, qint64(texts.lcb) / 4 - 1, qint64(tableStream.size()) / 6});
+    quint32 previousEnd = 0;
+    for (qint64 i = 0; i < count; ++i) {
+        const auto referenceCp = in.u32(qint64(references.fc) + 4 * i);
+        const auto frd = in.u16(qint64(references.fc) + 4 * (referenceCount + 1) + 2 * i);
+        const auto start = in.u32(qint64(texts.fc) + 4 * i);
+        const auto end = in.u32(qint64(texts.fc) + 4 * (i + 1));
+        if (!referenceCp || !frd || !start || !end) {
+            break;
+        }
+        // Notes follow each other through the story; text claimed twice or out of order
+        // belongs to a damaged table, whose remaining notes are left out.
+        if (*start < previousEnd || *end > storyLength) {
+            break;
+        }
+        if (*start >= *end) {
+            continue;
+        }
+        previousEnd = *end;
+        table.notes_.push_back({.referenceCp = *referenceCp,
+                                .autoNumbered = qint16(*frd) > 0,
+                                .textStart = *start,
+                                .textEnd = *end});
+    }
+    return table;
 }
 
 // ---- piece table ----

@@ -49,6 +49,17 @@ struct Word97Fib {
     FcLcb paragraphPropertyPages;  // fcPlcfBtePapx / lcbPlcfBtePapx
     FcLcb clx;                     // fcClx / lcbClx
 
+    // The other stories follow the main text in character positions, in this order:
+    // footnotes, headers, comments, endnotes. Zero and empty when the file has none.
+    quint32 ccpFtn = 0;
+    quint32 ccpHdd = 0;
+    quint32 ccpAtn = 0;
+    quint32 ccpEdn = 0;
+    FcLcb footnoteReferences;  // fcPlcffndRef / lcbPlcffndRef
+    FcLcb footnoteTexts;       // fcPlcffndTxt / lcbPlcffndTxt
+    FcLcb endnoteReferences;   // fcPlcfendRef / lcbPlcfendRef
+    FcLcb endnoteTexts;        // fcPlcfendTxt / lcbPlcfendTxt
+
     // None when the stream is too short to hold the fields read here.
     static std::optional<Word97Fib> parse(QByteArrayView wordDocument);
 };
@@ -78,6 +89,28 @@ public:
 
 private:
     std::vector<Piece> pieces_;
+};
+
+// The footnotes or the endnotes of a document: where each is referenced in the main text
+// (PlcffndRef / PlcfendRef) and where its text lies in its story (PlcffndTxt / PlcfendTxt).
+class NoteTable {
+public:
+    struct Note {
+        quint32 referenceCp = 0;   // the reference mark's position in the main text
+        bool autoNumbered = true;  // false for a note with a mark of its own ("*")
+        quint32 textStart = 0;     // the note's text: CPs [textStart, textEnd) of its story
+        quint32 textEnd = 0;
+    };
+
+    // Notes are read in order until one lies outside the story (`storyLength` characters) or
+    // overlaps the one before, so the notes' text never adds up to more than the story.
+    static NoteTable parse(QByteArrayView tableStream, FcLcb references, FcLcb texts,
+                           quint32 storyLength);
+
+    const std::vector<Note>& notes() const { return notes_; }
+
+private:
+    std::vector<Note> notes_;
 };
 
 // Which style (istd) is built in as what (sti), from the STSH in the table stream.

@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
             R"(A.{\super\chftn{\footnote\pard{\super\chftn} Note one.}} B.)"
             R"({\super\chftn{\footnote\ftnalt\pard{\super\chftn} End one.}} C.)",
             QStringLiteral("A.[1] B.[i] C.\n\n\u2014\u2014\u2014\n\n1. Note one.\n\ni. End one.")},
+        RtfCase{
+            "EndnotesFollowFootnotesAndOwnMarksTakeNoNumber",
+            R"(A{\super\chftn{\footnote\ftnalt\pard{\super\chftn} End one.}} B*)"
+            R"({\footnote\pard * Own.} C{\super\chftn{\footnote\pard{\super\chftn} Foot one.}}.)",
+            QStringLiteral("A[i] B* C[1].\n\n\u2014\u2014\u2014\n\n* Own.\n\n1. Foot one.\n\n"
+                           "i. End one.")},
         RtfCase{"SpecialCharacters", R"(\lquote a\rquote  \ldblquote b\rdblquote \emdash\endash)",
                 QStringLiteral("\u2018a\u2019 \u201Cb\u201D\u2014\u2013")},
         RtfCase{"TabsAndOptionalHyphen", R"(a\tab b\-c\_d)", "a\tbc-d"},

@@ -149,6 +149,70 @@ INSTANTIATE_TEST_SUITE_P(
                     notWordHint}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "Claim¹ and another^i and starred* end. Later² done." with a two-paragraph footnote and
+// one with the author's own mark.
+Document documentWithNotes() {
+    Document document;
+    const QString first = QStringLiteral("Claim\x02 and another\x02 and starred* end.\r");
+    document.pieces = {{first, true}, {QStringLiteral("Later\x02 done.\r"), false}};
+    const auto at = [&](qsizetype index) { return quint32(index); };
+    document.footnotes = {
+        {at(first.indexOf(QChar(2))), QStringLiteral("\x02 First source.\r")},
+        {at(first.indexOf(QLatin1Char('*'))), QStringLiteral("*\tOwn mark.\r"), false},
+        {at(first.size() + 5), QStringLiteral("\x02 Two paragraphs.\rSecond one.\r")}};
+    document.endnotes = {{at(first.indexOf(QChar(2), first.indexOf(QChar(2)) + 1)),
+                          QStringLiteral("\x02 An endnote.\r")}};
+    return document;
+}
+
+TEST(LegacyDocReader, NotesFollowTheTextNumberedAsWordShowsThem) {
+    EXPECT_EQ(
+        LegacyDocReader::read(LegacyDocFixture::write(documentWithNotes())).blocks,
+        (Blocks{
+            DocumentBlock::paragraph("Claim[1] and another[i] and starred* end."),
+            DocumentBlock::paragraph("Later[2] done."),
+            DocumentBlock::paragraph(QStringLiteral("\u2014\u2014\u2014")),
+            DocumentBlock::paragraph("1. First source."), DocumentBlock::paragraph("*\tOwn mark."),
+            DocumentBlock::paragraph("2. Two paragraphs."), DocumentBlock::paragraph("Second one."),
+            DocumentBlock::paragraph("i. An endnote.")}));
+}
+
+TEST(LegacyDocReader, NotesThatClaimBillionsOfCharactersAreLeftOut) {
+    const Document document = documentWithNotes();
+    QByteArray bytes = LegacyDocFixture::write(document);
+    const auto little = [](quint32 value) {
+        QByteArray out;
+        for (int i = 0; i < 4; ++i) {
+            out.append(char((value >> (8 * i)) & 0xFF));
+        }
+        return out;
+    };
+    // The footnote story's length in the file information block ("EC A5", Word 97's version,
+    // then the counts), and the end of its last note in the table of note texts.
+    const qsizetype fib = bytes.indexOf(QByteArray("\xEC\xA5\xC1\x00", 4));
+    ASSERT_GE(fib, 0);
+    constexpr qsizetype ccpFtn = 0x40 + 4 * 4;
+    bytes.replace(fib + ccpFtn, 4, little(0x7FFFFFF0));
+    QByteArray starts;
+    quint32 start = 0;
+    for (const LegacyDocFixture::Note& note : document.footnotes) {
+        starts += little(start);
+        start += quint32(note.text.size());
+    }
+    const qsizetype lastEnd = bytes.indexOf(starts + little(start));
+    ASSERT_GE(lastEnd, 0);
+    bytes.replace(lastEnd + starts.size(), 4, little(0x7FFFFFF0));
+
+    // The notes before the damaged one are kept; the endnotes, now said to start past the
+    // end of the text, are left out with it.
+    EXPECT_EQ(LegacyDocReader::read(bytes).blocks,
+              (Blocks{DocumentBlock::paragraph("Claim[1] and another and starred* end."),
+                      DocumentBlock::paragraph("Later done."),
+                      DocumentBlock::paragraph(QStringLiteral("\u2014\u2014\u2014")),
+                      DocumentBlock::paragraph("1. First source."),
+                      DocumentBlock::paragraph("*\tOwn mark.")}));
+}
+
 TEST(LegacyDocReader, DamagedCopiesFailInWordsOrKeepWhatIsThere) {
     Document document;
     QString text;
