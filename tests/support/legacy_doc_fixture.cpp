@@ -140,14 +140,28 @@ QByteArray paragraphPage(const std::vector<std::pair<quint32, quint32>>& runs,
 
 // Character property pages: one run per piece, at most 100 runs per page, all with the
 // default properties (Word never lets a character run cross from one piece into another).
-QByteArray characterPage(const std::vector<std::pair<quint32, quint32>>& runs) {
+// Character property pages: one run per piece, at most 100 runs per page; a run's modifiers
+// (Chpx: a byte count, then the modifiers) are stored from the end of the page backwards.
+QByteArray characterPage(const std::vector<std::pair<quint32, quint32>>& runs,
+                         const std::vector<QByteArray>& properties) {
     QByteArray page(512, '\0');
     const int count = int(runs.size());
     for (int j = 0; j < count; ++j) {
         put32(page, 4 * j, runs[size_t(j)].first);
     }
     put32(page, 4 * count, runs.back().second);
-    page[511] = char(count);  // every offset byte stays 0: the default properties
+    qsizetype free = 511;
+    for (int j = 0; j < count; ++j) {
+        const QByteArray& grpprl = properties[size_t(j)];
+        if (grpprl.isEmpty()) {
+            continue;  // offset byte 0: the default properties
+        }
+        free = (free - 1 - grpprl.size()) & ~qsizetype(1);
+        page[free] = char(grpprl.size());
+        page.replace(free + 1, grpprl.size(), grpprl);
+        page[4 * (count + 1) + j] = char(free / 2);
+    }
+    page[511] = char(count);
     return page;
 }
 
@@ -176,7 +190,7 @@ QByteArray write(const Document& document) {
     const QString endnoteStory = story(document.endnotes);
     for (const QString& text : {footnoteStory, endnoteStory}) {
         if (!text.isEmpty()) {
-            pieces.append(Piece{text, false});
+            pieces.append(Piece{.text = text});
         }
     }
     quint32 mainTextLength = 0;
@@ -270,12 +284,24 @@ QByteArray write(const Document& document) {
             {runProperties.begin() + qsizetype(first), runProperties.begin() + qsizetype(last)});
     }
     std::vector<std::pair<quint32, quint32>> characterRuns;
+    std::vector<QByteArray> characterProperties;
     for (const StoredPiece& place : stored) {
         const quint32 bytes = (place.cpEnd - place.cpStart) * (place.eightBit ? 1 : 2);
         if (!characterRuns.empty() && characterRuns.back().second < place.offset) {
             characterRuns.back().second = place.offset;  // the padding before a wide piece
         }
         characterRuns.emplace_back(place.offset, place.offset + bytes);
+        const Piece& piece = pieces[qsizetype(&place - stored.data())];
+        QByteArray grpprl;
+        if (piece.deleted) {
+            append16(grpprl, 0x0800);  // sprmCFRMarkDel
+            grpprl.append('\x01');
+        }
+        if (piece.hidden) {
+            append16(grpprl, 0x083C);  // sprmCFVanish
+            grpprl.append('\x01');
+        }
+        characterProperties.push_back(grpprl);
     }
     std::vector<quint32> characterPageFcs;
     std::vector<quint32> characterPageNumbers;
@@ -285,7 +311,9 @@ QByteArray write(const Document& document) {
         characterPageNumbers.push_back(quint32(wordDocument.size() / 512));
         characterPageFcs.push_back(characterRuns[first].first);
         wordDocument += characterPage(
-            {characterRuns.begin() + qsizetype(first), characterRuns.begin() + qsizetype(last)});
+            {characterRuns.begin() + qsizetype(first), characterRuns.begin() + qsizetype(last)},
+            {characterProperties.begin() + qsizetype(first),
+             characterProperties.begin() + qsizetype(last)});
     }
     // Word's own streams are never below the compound file's 4096-byte threshold, so they
     // never live in the mini stream; some readers count on that.

@@ -16,6 +16,8 @@ namespace LegacyDocFixture {
 struct Piece {
     QString text;
     bool eightBit = false;
+    bool deleted = false;  // taken out by a tracked change
+    bool hidden = false;
 };
 
 // The properties of one paragraph, in the order of the paragraph marks.

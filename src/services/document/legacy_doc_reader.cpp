@@ -163,6 +163,41 @@ private:
     DocumentContent content_;
 };
 
+// Characters Word does not show (tracked deletions, hidden text) become nothing before the
+// text is walked: a deleted paragraph mark joins its paragraph to the next, as in Word.
+// `text` holds the characters from CP `firstCp` on.
+void leaveOutNotShown(QString& text, quint32 firstCp, const PieceTable& pieces,
+                      const CharacterPropertyPages& characters) {
+    using Range = CharacterPropertyPages::Range;
+    const std::vector<Range>& ranges = characters.notShown();
+    if (ranges.empty() || text.isEmpty()) {
+        return;
+    }
+    char16_t* characterAt = reinterpret_cast<char16_t*>(text.data());
+    const quint64 textEnd = quint64(firstCp) + quint64(text.size());
+    for (const Piece& piece : pieces.pieces()) {
+        if (piece.cpEnd <= firstCp || piece.cpStart >= textEnd) {
+            continue;
+        }
+        const quint64 width = piece.compressed ? 1 : 2;
+        const quint64 pieceEnd = piece.fc + quint64(piece.cpEnd - piece.cpStart) * width;
+        // The ranges are ordered and apart, so their ends are ordered too.
+        auto range = std::upper_bound(
+            ranges.begin(), ranges.end(), piece.fc,
+            [](quint32 fc, const Range& candidate) { return fc < candidate.fcEnd; });
+        for (; range != ranges.end() && range->fcStart < pieceEnd; ++range) {
+            const quint64 from = std::max<quint64>(range->fcStart, piece.fc) - piece.fc;
+            const quint64 to = std::min<quint64>(range->fcEnd, pieceEnd) - piece.fc;
+            const quint64 first = std::max<quint64>(piece.cpStart + from / width, firstCp);
+            const quint64 last =
+                std::min<quint64>(piece.cpStart + (to + width - 1) / width, textEnd);
+            for (quint64 cp = first; cp < last; ++cp) {
+                characterAt[cp - firstCp] = u'\0';
+            }
+        }
+    }
+}
+
 // The footnotes or endnotes of a document, numbered as Word numbers them by default:
 // footnotes 1, 2, 3 and endnotes i, ii, iii. (A document's own choice of numbering, kept in
 // its document properties, is not read.)
@@ -188,15 +223,16 @@ struct NoteStory {
 // with a mark of its own begins with that mark already.
 void appendNotes(std::span<const NoteStory> stories, QByteArrayView wordDocument,
                  const PieceTable& pieces, const ParagraphPropertyPages& paragraphs,
-                 const StyleSheet& styles, DocumentContent& content) {
+                 const CharacterPropertyPages& characters, const StyleSheet& styles,
+                 DocumentContent& content) {
     QList<DocumentBlock> notes;
     for (const NoteStory& story : stories) {
         for (size_t i = 0; i < story.table.notes().size(); ++i) {
             const NoteTable::Note& note = story.table.notes()[i];
             bool missing = false;
             const quint32 first = story.start + note.textStart;
-            const QString text =
-                pieces.text(wordDocument, first, story.start + note.textEnd, &missing);
+            QString text = pieces.text(wordDocument, first, story.start + note.textEnd, &missing);
+            leaveOutNotShown(text, first, pieces, characters);
             DocumentContent read = StoryWalker(pieces, paragraphs, styles).walk(text, first);
             content.picturesLeftOut += read.picturesLeftOut;
             content.tablesFlattened = content.tablesFlattened || read.tablesFlattened;
@@ -261,12 +297,15 @@ DocumentContent LegacyDocReader::read(const QByteArray& bytes) {
         {fib->ccpText, pieces->pieces().empty() ? 0u : pieces->pieces().back().cpEnd,
          quint64(wordDocument->size())});
     bool missing = false;
-    const QString text = pieces->text(*wordDocument, 0, end, &missing);
+    QString text = pieces->text(*wordDocument, 0, end, &missing);
     if (missing && text.count(QChar(0)) == text.size()) {
         failDamaged(QStringLiteral("the text lies outside the file"));
     }
     const ParagraphPropertyPages paragraphs =
         ParagraphPropertyPages::parse(*wordDocument, *table, fib->paragraphPropertyPages);
+    const CharacterPropertyPages characters =
+        CharacterPropertyPages::parse(*wordDocument, *table, fib->characterPropertyPages);
+    leaveOutNotShown(text, 0, *pieces, characters);
     const StyleSheet styles = StyleSheet::parse(*table, fib->styleSheet);
     // Like the main text, a story cannot hold more characters than the stream has bytes, nor
     // reach past the last piece; counts that claim more come from a damaged file.
@@ -291,6 +330,6 @@ DocumentContent LegacyDocReader::read(const QByteArray& bytes) {
     }
     DocumentContent content =
         StoryWalker(*pieces, paragraphs, styles).walk(text, 0, referenceMarks);
-    appendNotes(notes, *wordDocument, *pieces, paragraphs, styles, content);
+    appendNotes(notes, *wordDocument, *pieces, paragraphs, characters, styles, content);
     return content;
 }

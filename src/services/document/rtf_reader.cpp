@@ -136,6 +136,7 @@ struct Note {
 struct GroupState {
     bool skipping = false;    // inside a destination without text
     bool hidden = false;      // "\v"
+    bool deleted = false;     // "\deleted": text a tracked change took out
     bool underShape = false;  // shape properties and picture fallbacks repeat other pictures
     int unicodeSkip = 1;      // "\uc": fallback characters after each "\u"
     int note = -1;            // the note this group's text belongs to; -1 for the body
@@ -225,7 +226,7 @@ private:
 
     QString& out() { return state_.note >= 0 ? notes_[size_t(state_.note)].text : body_; }
 
-    bool emitting() const { return !state_.skipping && !state_.hidden; }
+    bool emitting() const { return !state_.skipping && !state_.hidden && !state_.deleted; }
 
     void setCodePage(int codePage) {
         flush();
@@ -427,9 +428,15 @@ private:
             state_.hidden = number.value_or(1) != 0;
             return;
         }
+        if (name == "deleted") {
+            flush();
+            state_.deleted = number.value_or(1) != 0;
+            return;
+        }
         if (name == "plain") {
             flush();
             state_.hidden = false;
+            state_.deleted = false;
             return;
         }
         if (name == "ansicpg" && number) {

@@ -96,6 +96,7 @@ std::optional<Word97Fib> Word97Fib::parse(QByteArrayView wordDocument) {
     const auto count = [&](int index) {
         return index < *cslw ? in.u32(longs + 4 * qint64(index)).value_or(0) : 0;
     };
+    fib.characterPropertyPages = pair(12).value_or(FcLcb{});
     fib.ccpFtn = count(4);
     fib.ccpHdd = count(5);
     fib.ccpAtn = count(7);
@@ -427,4 +428,90 @@ ParagraphPropertyPages::Paragraph ParagraphPropertyPages::at(quint32 fc) const {
     }
     const Run& found = *std::prev(run);
     return fc < found.fcEnd ? found.paragraph : Paragraph{};
+}
+
+// ---- character properties ----
+
+namespace {
+
+constexpr quint16 sprmCFRMarkDel = 0x0800;
+constexpr quint16 sprmCFVanish = 0x083C;
+
+// Whether the modifiers of one character run hide it. Hidden text is a toggle: 0x81 turns
+// on what the style has off, which Word's built-in styles always do.
+bool hidesText(QByteArrayView grpprl) {
+    const LittleEndian in(grpprl);
+    bool hidden = false;
+    qint64 at = 0;
+    while (at + 2 <= in.size()) {
+        const quint16 sprm = *in.u16(at);
+        const auto size = operandSize(in, at + 2, sprm);
+        if (!size || *size < 0) {
+            break;
+        }
+        const quint8 operand = in.u8(at + 2).value_or(0);
+        if (sprm == sprmCFRMarkDel) {
+            hidden = hidden || operand != 0;
+        } else if (sprm == sprmCFVanish) {
+            hidden = hidden || operand == 0x01 || operand == 0x81;
+        }
+        at += 2 + *size;
+    }
+    return hidden;
+}
+
+}  // namespace
+
+CharacterPropertyPages CharacterPropertyPages::parse(QByteArrayView wordDocument,
+                                                     QByteArrayView tableStream,
+                                                     FcLcb plcfBteChpx) {
+    CharacterPropertyPages pages;
+    const LittleEndian table(tableStream);
+    const LittleEndian document(wordDocument);
+    if (plcfBteChpx.lcb < 4) {
+        return pages;
+    }
+    const qint64 count = (qint64(plcfBteChpx.lcb) - 4) / 8;  // n + 1 FCs, n page numbers
+    for (qint64 i = 0; i < count; ++i) {
+        const auto pn = table.u32(qint64(plcfBteChpx.fc) + 4 * (count + 1) + 4 * i);
+        if (!pn) {
+            break;
+        }
+        const LittleEndian page(document.slice(qint64(*pn & 0x3FFFFF) * pageSize, pageSize));
+        if (page.size() != pageSize) {
+            continue;
+        }
+        // A formatted disk page: run boundaries (crun + 1 FCs) from the start, one offset
+        // byte per run after them, and the run count in the last byte. A run's properties
+        // (Chpx) are a byte count and the modifiers, at twice its offset byte.
+        const int runs = *page.u8(pageSize - 1);
+        if (4 * (runs + 1) + runs > pageSize - 1) {
+            continue;
+        }
+        for (int j = 0; j < runs; ++j) {
+            const int offset = 2 * *page.u8(4 * (runs + 1) + j);
+            if (offset == 0) {
+                continue;
+            }
+            const QByteArrayView chpx = page.slice(offset + 1, qint64(page.u8(offset).value_or(0)));
+            const quint32 start = *page.u32(4 * j);
+            const quint32 end = *page.u32(4 * (j + 1));
+            if (end > start && hidesText(chpx)) {
+                pages.notShown_.push_back({start, end});
+            }
+        }
+    }
+    std::sort(pages.notShown_.begin(), pages.notShown_.end(),
+              [](const Range& a, const Range& b) { return a.fcStart < b.fcStart; });
+    // Damaged pages may repeat or overlap runs: merged, the list stays ordered for lookups.
+    std::vector<Range> merged;
+    for (const Range& range : pages.notShown_) {
+        if (!merged.empty() && range.fcStart <= merged.back().fcEnd) {
+            merged.back().fcEnd = std::max(merged.back().fcEnd, range.fcEnd);
+        } else {
+            merged.push_back(range);
+        }
+    }
+    pages.notShown_ = std::move(merged);
+    return pages;
 }

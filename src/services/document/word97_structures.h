@@ -48,6 +48,7 @@ struct Word97Fib {
     FcLcb styleSheet;              // fcStshf / lcbStshf
     FcLcb paragraphPropertyPages;  // fcPlcfBtePapx / lcbPlcfBtePapx
     FcLcb clx;                     // fcClx / lcbClx
+    FcLcb characterPropertyPages;  // fcPlcfBteChpx / lcbPlcfBteChpx; empty when missing
 
     // The other stories follow the main text in character positions, in this order:
     // footnotes, headers, comments, endnotes. Zero and empty when the file has none.
@@ -146,4 +147,24 @@ private:
         Paragraph paragraph;
     };
     std::vector<Run> runs_;  // sorted by fcStart
+};
+
+// The stored text that Word does not show: deleted by a tracked change, or hidden. Read from
+// the CHPX formatted disk pages listed by the PlcBteChpx; other character properties are not
+// read, nor those that come from character styles.
+class CharacterPropertyPages {
+public:
+    struct Range {
+        quint32 fcStart = 0;
+        quint32 fcEnd = 0;
+    };
+
+    static CharacterPropertyPages parse(QByteArrayView wordDocument, QByteArrayView tableStream,
+                                        FcLcb plcfBteChpx);
+
+    // Byte ranges of the WordDocument stream, sorted and not overlapping.
+    const std::vector<Range>& notShown() const { return notShown_; }
+
+private:
+    std::vector<Range> notShown_;
 };

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"EscapedBraceInsideASkippedGroup", R"(a{\*\x \} still skipped}b)", "ab"},
         RtfCase{"HiddenTextDropped", R"(a{\v hidden}b\v  c\v0 d)", "abd"},
         RtfCase{"PlainEndsHiddenText", R"(\v a\plain b)", "b"},
+        RtfCase{
+            "TrackedDeletionsDroppedInsertionsKept",
+            R"(Kept {\deleted\revauthdel1 removed }{\revised\revauth1 added }{\deleted a\v0 b}c)",
+            "Kept added c"},
         RtfCase{"FieldResultKeptInstructionDropped",
                 R"({\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt click}} and )"
                 R"({\field{\fldinst PAGE}{\fldrslt 3}})",

@@ -149,6 +149,19 @@ INSTANTIATE_TEST_SUITE_P(
                     notWordHint}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LegacyDocReader, TrackedDeletionsAndHiddenTextAreNotShown) {
+    Document document;
+    // A deleted paragraph mark joins its paragraph to the next, as Word shows it.
+    document.pieces = {{.text = "Kept ", .eightBit = true},
+                       {.text = "removed words\r", .eightBit = true, .deleted = true},
+                       {.text = QStringLiteral("text with \u00e9"), .eightBit = false},
+                       {.text = " secret", .eightBit = true, .hidden = true},
+                       {.text = " shown.\rNext.\r", .eightBit = false}};
+    EXPECT_EQ(LegacyDocReader::read(LegacyDocFixture::write(document)).blocks,
+              (Blocks{DocumentBlock::paragraph(QStringLiteral("Kept text with \u00e9 shown.")),
+                      DocumentBlock::paragraph("Next.")}));
+}
+
 // "Claim¹ and another^i and starred* end. Later² done." with a two-paragraph footnote and
 // one with the author's own mark.
 Document documentWithNotes() {
