@@ -365,32 +365,41 @@ void applyModifiers(QByteArrayView grpprl, ParagraphPropertyPages::Paragraph& pa
     }
 }
 
+// Calls `readPage` with each formatted disk page (512 bytes of the WordDocument stream) that a
+// PlcBte table lists: n + 1 FCs, then n page numbers.
+template <typename ReadPage>
+void forEachDiskPage(QByteArrayView wordDocument, QByteArrayView tableStream, FcLcb plcfBte,
+                     ReadPage readPage) {
+    const LittleEndian table(tableStream);
+    const LittleEndian document(wordDocument);
+    if (plcfBte.lcb < 4) {
+        return;
+    }
+    const qint64 count = (qint64(plcfBte.lcb) - 4) / 8;
+    for (qint64 i = 0; i < count; ++i) {
+        const auto pn = table.u32(qint64(plcfBte.fc) + 4 * (count + 1) + 4 * i);
+        if (!pn) {
+            break;
+        }
+        const LittleEndian page(document.slice(qint64(*pn & 0x3FFFFF) * pageSize, pageSize));
+        if (page.size() == pageSize) {
+            readPage(page);
+        }
+    }
+}
+
 }  // namespace
 
 ParagraphPropertyPages ParagraphPropertyPages::parse(QByteArrayView wordDocument,
                                                      QByteArrayView tableStream,
                                                      FcLcb plcfBtePapx) {
     ParagraphPropertyPages pages;
-    const LittleEndian table(tableStream);
-    const LittleEndian document(wordDocument);
-    if (plcfBtePapx.lcb < 4) {
-        return pages;
-    }
-    const qint64 count = (qint64(plcfBtePapx.lcb) - 4) / 8;  // n + 1 FCs, n page numbers
-    for (qint64 i = 0; i < count; ++i) {
-        const auto pn = table.u32(qint64(plcfBtePapx.fc) + 4 * (count + 1) + 4 * i);
-        if (!pn) {
-            break;
-        }
-        const LittleEndian page(document.slice(qint64(*pn & 0x3FFFFF) * pageSize, pageSize));
-        if (page.size() != pageSize) {
-            continue;
-        }
-        // A formatted disk page: run boundaries (crun + 1 FCs) from the start, one 13-byte
-        // entry per run after them, and the run count in the last byte.
+    forEachDiskPage(wordDocument, tableStream, plcfBtePapx, [&](const LittleEndian& page) {
+        // Run boundaries (crun + 1 FCs) from the start, one 13-byte entry per run after
+        // them, and the run count in the last byte.
         const int runs = *page.u8(pageSize - 1);
         if (4 * (runs + 1) + 13 * runs > pageSize - 1) {
-            continue;
+            return;
         }
         for (int j = 0; j < runs; ++j) {
             Run run;
@@ -413,7 +422,7 @@ ParagraphPropertyPages ParagraphPropertyPages::parse(QByteArrayView wordDocument
                 pages.runs_.push_back(run);
             }
         }
-    }
+    });
     std::sort(pages.runs_.begin(), pages.runs_.end(),
               [](const Run& a, const Run& b) { return a.fcStart < b.fcStart; });
     return pages;
@@ -466,27 +475,13 @@ CharacterPropertyPages CharacterPropertyPages::parse(QByteArrayView wordDocument
                                                      QByteArrayView tableStream,
                                                      FcLcb plcfBteChpx) {
     CharacterPropertyPages pages;
-    const LittleEndian table(tableStream);
-    const LittleEndian document(wordDocument);
-    if (plcfBteChpx.lcb < 4) {
-        return pages;
-    }
-    const qint64 count = (qint64(plcfBteChpx.lcb) - 4) / 8;  // n + 1 FCs, n page numbers
-    for (qint64 i = 0; i < count; ++i) {
-        const auto pn = table.u32(qint64(plcfBteChpx.fc) + 4 * (count + 1) + 4 * i);
-        if (!pn) {
-            break;
-        }
-        const LittleEndian page(document.slice(qint64(*pn & 0x3FFFFF) * pageSize, pageSize));
-        if (page.size() != pageSize) {
-            continue;
-        }
-        // A formatted disk page: run boundaries (crun + 1 FCs) from the start, one offset
-        // byte per run after them, and the run count in the last byte. A run's properties
-        // (Chpx) are a byte count and the modifiers, at twice its offset byte.
+    forEachDiskPage(wordDocument, tableStream, plcfBteChpx, [&](const LittleEndian& page) {
+        // Run boundaries (crun + 1 FCs) from the start, one offset byte per run after them,
+        // and the run count in the last byte. A run's properties (Chpx) are a byte count and
+        // the modifiers, at twice its offset byte.
         const int runs = *page.u8(pageSize - 1);
         if (4 * (runs + 1) + runs > pageSize - 1) {
-            continue;
+            return;
         }
         for (int j = 0; j < runs; ++j) {
             const int offset = 2 * *page.u8(4 * (runs + 1) + j);
@@ -500,7 +495,7 @@ CharacterPropertyPages CharacterPropertyPages::parse(QByteArrayView wordDocument
                 pages.notShown_.push_back({start, end});
             }
         }
-    }
+    });
     std::sort(pages.notShown_.begin(), pages.notShown_.end(),
               [](const Range& a, const Range& b) { return a.fcStart < b.fcStart; });
     // Damaged pages may repeat or overlap runs: merged, the list stays ordered for lookups.
