@@ -47,6 +47,13 @@ constexpr char16_t fieldEnd = 0x15;
 constexpr char16_t nonBreakingHyphen = 0x1E;
 }  // namespace Mark
 
+// What the main text shows for its anchors, by the anchor's CP: the mark of a numbered note,
+// in brackets, and the paragraphs of a text box, after the paragraph that anchors it.
+struct Anchored {
+    QHash<quint32, QString> noteMarks;
+    QHash<quint32, DocumentContent> textBoxes;
+};
+
 // Walks one story's text once, building paragraphs. A field is "begin, instruction,
 // separator, result, end"; fields nest, and text shows only where every open field is in its
 // result.
@@ -56,11 +63,9 @@ public:
                 const StyleSheet& styles)
         : pieces_(pieces), paragraphs_(paragraphs), styles_(styles) {}
 
-    // `text` holds the characters from CP `firstCp` on. `referenceMarks` gives the mark
-    // shown in brackets for each note reference of the main text, by its CP.
-    DocumentContent walk(const QString& text, quint32 firstCp,
-                         const QHash<quint32, QString>& referenceMarks = {}) {
-        referenceMarks_ = &referenceMarks;
+    // `text` holds the characters from CP `firstCp` on.
+    DocumentContent walk(const QString& text, quint32 firstCp, const Anchored& anchored = {}) {
+        anchored_ = &anchored;
         for (qsizetype i = 0; i < text.size(); ++i) {
             visit(text[i].unicode(), firstCp + quint32(i));
         }
@@ -106,10 +111,13 @@ private:
         if (!visible()) {
             return;
         }
-        if (c == Mark::picture || c == Mark::drawnObject) {
+        if (c == Mark::drawnObject && anchored_->textBoxes.contains(cp)) {
+            boxesAfterParagraph_.push_back(&*anchored_->textBoxes.constFind(cp));
+        } else if (c == Mark::picture || c == Mark::drawnObject) {
             ++content_.picturesLeftOut;
         } else if (c == Mark::noteReference) {
-            if (const auto mark = referenceMarks_->constFind(cp); mark != referenceMarks_->cend()) {
+            if (const auto mark = anchored_->noteMarks.constFind(cp);
+                mark != anchored_->noteMarks.cend()) {
                 paragraph_ += QLatin1Char('[') + *mark + QLatin1Char(']');
             }
         } else if (c == Mark::tab) {
@@ -135,6 +143,7 @@ private:
                                        [](QChar c) { return c.isSpace(); });
         if (blank) {
             paragraph_.resize(0);
+            appendTextBoxes();
             return;
         }
         // The block gets a copy of its exact size; the buffer keeps its room for the next
@@ -151,12 +160,23 @@ private:
         }
         content_.blocks.append(std::move(block));
         paragraph_.resize(0);
+        appendTextBoxes();
+    }
+
+    void appendTextBoxes() {
+        for (const DocumentContent* box : boxesAfterParagraph_) {
+            content_.blocks.append(box->blocks);
+            content_.picturesLeftOut += box->picturesLeftOut;
+            content_.tablesFlattened = content_.tablesFlattened || box->tablesFlattened;
+        }
+        boxesAfterParagraph_.clear();
     }
 
     const PieceTable& pieces_;
     const ParagraphPropertyPages& paragraphs_;
     const StyleSheet& styles_;
-    const QHash<quint32, QString>* referenceMarks_ = nullptr;
+    const Anchored* anchored_ = nullptr;
+    std::vector<const DocumentContent*> boxesAfterParagraph_;
     std::vector<bool> fieldShowsResult_;  // per open field: past its separator
     qsizetype fieldsInInstruction_ = 0;
     QString paragraph_;
@@ -324,12 +344,25 @@ DocumentContent LegacyDocReader::read(const QByteArray& bytes) {
                                             storyLength(endnotesStart, fib->ccpEdn)),
                   .start = quint32(std::min<quint64>(endnotesStart, storedEnd)),
                   .style = NoteNumbering::Style::lowerRoman}};
-    QHash<quint32, QString> referenceMarks;
+    Anchored anchored;
     for (NoteStory& story : notes) {
-        story.number(referenceMarks);
+        story.number(anchored.noteMarks);
     }
-    DocumentContent content =
-        StoryWalker(*pieces, paragraphs, styles).walk(text, 0, referenceMarks);
+    const quint64 textBoxesStart = endnotesStart + fib->ccpEdn;
+    const TextBoxTable textBoxes = TextBoxTable::parse(*table, fib->shapeAnchors, fib->textBoxTexts,
+                                                       storyLength(textBoxesStart, fib->ccpTxbx));
+    for (const TextBoxTable::Box& box : textBoxes.boxes()) {
+        const quint32 first = quint32(textBoxesStart + box.textStart);
+        QString boxText =
+            pieces->text(*wordDocument, first, quint32(textBoxesStart + box.textEnd), &missing);
+        leaveOutNotShown(boxText, first, *pieces, characters);
+        const DocumentContent read = StoryWalker(*pieces, paragraphs, styles).walk(boxText, first);
+        DocumentContent& slot = anchored.textBoxes[box.anchorCp];
+        slot.blocks.append(read.blocks);
+        slot.picturesLeftOut += read.picturesLeftOut;
+        slot.tablesFlattened = slot.tablesFlattened || read.tablesFlattened;
+    }
+    DocumentContent content = StoryWalker(*pieces, paragraphs, styles).walk(text, 0, anchored);
     appendNotes(notes, *wordDocument, *pieces, paragraphs, characters, styles, content);
     return content;
 }

@@ -134,12 +134,14 @@ struct Note {
 
 // What a group inherits from the group around it and loses when it closes.
 struct GroupState {
-    bool skipping = false;    // inside a destination without text
-    bool hidden = false;      // "\v"
-    bool deleted = false;     // "\deleted": text a tracked change took out
-    bool underShape = false;  // shape properties and picture fallbacks repeat other pictures
-    int unicodeSkip = 1;      // "\uc": fallback characters after each "\u"
-    int note = -1;            // the note this group's text belongs to; -1 for the body
+    bool skipping = false;           // inside a destination without text
+    bool hidden = false;             // "\v"
+    bool deleted = false;            // "\deleted": text a tracked change took out
+    bool underShape = false;         // shape properties and picture fallbacks repeat other pictures
+    bool shapeInstructions = false;  // inside "\shpinst", which holds a text box's "\shptxt"
+    bool textBox = false;            // inside "\shptxt"
+    int unicodeSkip = 1;             // "\uc": fallback characters after each "\u"
+    int note = -1;                   // the note this group's text belongs to; -1 for the body
 };
 
 class RtfScanner {
@@ -178,6 +180,9 @@ public:
 
     QString text() const {
         QString body = body_;
+        if (!textBoxes_.isEmpty()) {
+            body += QStringLiteral("\n\n") + textBoxes_;
+        }
         QStringList notes;
         int footnotes = 0;
         int endnotes = 0;
@@ -224,7 +229,12 @@ private:
         return text.trimmed();
     }
 
-    QString& out() { return state_.note >= 0 ? notes_[size_t(state_.note)].text : body_; }
+    QString& out() {
+        if (state_.textBox) {
+            return textBoxes_;
+        }
+        return state_.note >= 0 ? notes_[size_t(state_.note)].text : body_;
+    }
 
     bool emitting() const { return !state_.skipping && !state_.hidden && !state_.deleted; }
 
@@ -257,6 +267,11 @@ private:
         if (emitting()) {
             flush();
             out() += text;
+            // Text boxes follow the paragraph that anchors them.
+            if (text == QLatin1String("\n\n") && &out() == &body_ && !textBoxes_.isEmpty()) {
+                body_ += textBoxes_ + QStringLiteral("\n\n");
+                textBoxes_.clear();
+            }
         }
     }
 
@@ -382,8 +397,28 @@ private:
         if (name == "shpinst" || name == "nonshppict") {
             state_.underShape = true;
         }
+        if (name == "shp") {
+            shapeTextRead_ = false;
+        }
+        // A text box's text sits among the shape's properties; a reader that takes it skips
+        // the shape's fallback result, which may repeat it.
+        if (name == "shptxt" && state_.shapeInstructions) {
+            flush();
+            state_.skipping = false;
+            state_.textBox = true;
+            shapeTextRead_ = true;
+            return;
+        }
         if (state_.skipping) {
             return;
+        }
+        if (name == "shprslt" && shapeTextRead_) {
+            flush();
+            state_.skipping = true;
+            return;
+        }
+        if (name == "shpinst") {
+            state_.shapeInstructions = true;
         }
         if (name == "footnote") {
             flush();
@@ -494,6 +529,8 @@ private:
     QStringDecoder decoder_;
     QString body_;
     std::vector<Note> notes_;
+    QString textBoxes_;  // text boxes waiting for the end of the paragraph that anchors them
+    bool shapeTextRead_ = false;
     qsizetype pendingReference_ = -1;
     int pictures_ = 0;
     bool tables_ = false;

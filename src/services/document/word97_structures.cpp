@@ -101,6 +101,9 @@ std::optional<Word97Fib> Word97Fib::parse(QByteArrayView wordDocument) {
     fib.ccpHdd = count(5);
     fib.ccpAtn = count(7);
     fib.ccpEdn = count(8);
+    fib.ccpTxbx = count(9);
+    fib.shapeAnchors = pair(40).value_or(FcLcb{});
+    fib.textBoxTexts = pair(56).value_or(FcLcb{});
     fib.footnoteReferences = pair(2).value_or(FcLcb{});
     fib.footnoteTexts = pair(3).value_or(FcLcb{});
     fib.endnoteReferences = pair(46).value_or(FcLcb{});
@@ -146,6 +149,57 @@ NoteTable NoteTable::parse(QByteArrayView tableStream, FcLcb references, FcLcb t
                                 .autoNumbered = qint16(*frd) > 0,
                                 .textStart = *start,
                                 .textEnd = *end});
+    }
+    return table;
+}
+
+// ---- text boxes ----
+
+TextBoxTable TextBoxTable::parse(QByteArrayView tableStream, FcLcb shapeAnchors, FcLcb texts,
+                                 quint32 storyLength) {
+    TextBoxTable table;
+    const LittleEndian in(tableStream);
+    // Shape anchors: n + 1 CPs, then a 26-byte FSPA per shape that starts with the shape's id.
+    // Box texts: n + 1 CPs, then a 22-byte FTXBXS per box (the last one a placeholder) whose
+    // bytes 14 to 17 name the shape; a reusable entry (bytes 8 and 9) holds no text of its own.
+    constexpr qint64 fspaSize = 26;
+    constexpr qint64 ftxbxsSize = 22;
+    const qint64 shapes = std::min<qint64>((qint64(shapeAnchors.lcb) - 4) / (4 + fspaSize),
+                                           qint64(tableStream.size()) / (4 + fspaSize));
+    const qint64 boxes = std::min<qint64>((qint64(texts.lcb) - 4) / (4 + ftxbxsSize),
+                                          qint64(tableStream.size()) / (4 + ftxbxsSize));
+    if (shapes <= 0 || boxes <= 0) {
+        return table;
+    }
+    QHash<quint32, quint32> anchorOfShape;
+    for (qint64 i = 0; i < shapes; ++i) {
+        const auto cp = in.u32(qint64(shapeAnchors.fc) + 4 * i);
+        const auto shape = in.u32(qint64(shapeAnchors.fc) + 4 * (shapes + 1) + fspaSize * i);
+        if (!cp || !shape) {
+            break;
+        }
+        anchorOfShape.insert(*shape, *cp);
+    }
+    quint32 previousEnd = 0;
+    for (qint64 i = 0; i < boxes; ++i) {
+        const qint64 entry = qint64(texts.fc) + 4 * (boxes + 1) + ftxbxsSize * i;
+        const auto start = in.u32(qint64(texts.fc) + 4 * i);
+        const auto end = in.u32(qint64(texts.fc) + 4 * (i + 1));
+        const auto reusable = in.u16(entry + 8);
+        const auto shape = in.u32(entry + 14);
+        if (!start || !end || !reusable || !shape) {
+            break;
+        }
+        // As with notes, text claimed twice or past the story means a damaged table.
+        if (*start < previousEnd || *end > storyLength) {
+            break;
+        }
+        previousEnd = *end;
+        const auto anchor = anchorOfShape.constFind(*shape);
+        if (*reusable != 0 || *start >= *end || anchor == anchorOfShape.cend()) {
+            continue;
+        }
+        table.boxes_.push_back({.anchorCp = *anchor, .textStart = *start, .textEnd = *end});
     }
     return table;
 }

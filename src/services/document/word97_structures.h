@@ -56,10 +56,13 @@ struct Word97Fib {
     quint32 ccpHdd = 0;
     quint32 ccpAtn = 0;
     quint32 ccpEdn = 0;
+    quint32 ccpTxbx = 0;       // text boxes of the main text, after the endnotes
     FcLcb footnoteReferences;  // fcPlcffndRef / lcbPlcffndRef
     FcLcb footnoteTexts;       // fcPlcffndTxt / lcbPlcffndTxt
     FcLcb endnoteReferences;   // fcPlcfendRef / lcbPlcfendRef
     FcLcb endnoteTexts;        // fcPlcfendTxt / lcbPlcfendTxt
+    FcLcb shapeAnchors;        // fcPlcSpaMom / lcbPlcSpaMom
+    FcLcb textBoxTexts;        // fcPlcftxbxTxt / lcbPlcftxbxTxt
 
     // None when the stream is too short to hold the fields read here.
     static std::optional<Word97Fib> parse(QByteArrayView wordDocument);
@@ -112,6 +115,27 @@ public:
 
 private:
     std::vector<Note> notes_;
+};
+
+// The text boxes of the main text: the shapes anchored in it (PlcSpaMom, each naming its
+// shape) and the text of each box in the text box story (PlcftxbxTxt, each naming the shape
+// it belongs to), matched by shape.
+class TextBoxTable {
+public:
+    struct Box {
+        quint32 anchorCp = 0;   // where the main text anchors the box's shape
+        quint32 textStart = 0;  // the box's text: CPs [textStart, textEnd) of the story
+        quint32 textEnd = 0;
+    };
+
+    // Boxes whose text lies outside the story (`storyLength` characters) are left out.
+    static TextBoxTable parse(QByteArrayView tableStream, FcLcb shapeAnchors, FcLcb texts,
+                              quint32 storyLength);
+
+    const std::vector<Box>& boxes() const { return boxes_; }
+
+private:
+    std::vector<Box> boxes_;
 };
 
 // Which style (istd) is built in as what (sti), from the STSH in the table stream.

@@ -58,6 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"EscapedBraceInsideASkippedGroup", R"(a{\*\x \} still skipped}b)", "ab"},
         RtfCase{"HiddenTextDropped", R"(a{\v hidden}b\v  c\v0 d)", "abd"},
         RtfCase{"PlainEndsHiddenText", R"(\v a\plain b)", "b"},
+        RtfCase{"TextBoxFollowsTheParagraphThatAnchorsIt",
+                R"(Before{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 202}}{\shptxt Inside\par}})"
+                R"({\shprslt Inside again}} after.\par Next)",
+                "Before after.\n\nInside\n\nNext"},
+        RtfCase{"TextBoxInASkippedHeaderStaysSkipped",
+                R"({\header{\shp{\*\shpinst{\shptxt Head box}}}}Body)", "Body"},
         RtfCase{
             "TrackedDeletionsDroppedInsertionsKept",
             R"(Kept {\deleted\revauthdel1 removed }{\revised\revauth1 added }{\deleted a\v0 b}c)",

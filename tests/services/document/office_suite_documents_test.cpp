@@ -1,7 +1,7 @@
 // Word 97–2003, Word 2007 and RTF documents saved by an office suite (LibreOffice Writer), not
 // by our own writers: one document with headings, a footnote, an endnote, a note with a mark
-// of its own, a two-paragraph note, a table, a picture, a tracked deletion and insertion, and
-// hidden text, read by each reader.
+// of its own, a two-paragraph note, a table, a picture, a text box, a tracked deletion and
+// insertion, and hidden text, read by each reader.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -43,6 +43,7 @@ const char* const flatDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
    <table:table-row><table:table-cell><text:p>Ink</text:p></table:table-cell><table:table-cell><text:p>30 €</text:p></table:table-cell></table:table-row>
   </table:table>
   <text:p>A picture:<draw:frame draw:name="dot" text:anchor-type="as-char" svg:width="1cm" svg:height="1cm"><draw:image><office:binary-data>iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAC0lEQVR4nGNgQAYAAA4AAamRc7EAAAAASUVORK5CYII=</office:binary-data></draw:image></draw:frame> Grüße aus Köln – “quoted”.</text:p>
+  <text:p>Before the box.<draw:frame draw:name="box" text:anchor-type="paragraph" svg:width="5cm" svg:height="2cm"><draw:text-box><text:p>Inside the box.</text:p></draw:text-box></draw:frame></text:p>
   <text:p>Kept <text:change text:change-id="gone"/>text with <text:change-start text:change-id="new"/>added words<text:change-end text:change-id="new"/> and <text:span text:style-name="Hidden">hidden words </text:span>shown.</text:p>
   <text:p>Later claim<text:note text:id="f3" text:note-class="footnote"><text:note-citation>2</text:note-citation><text:note-body><text:p>Second numbered footnote.</text:p><text:p>Its second paragraph.</text:p></text:note-body></text:note> ends here.</text:p>
  </office:text></office:body>
@@ -52,7 +53,8 @@ const char* const flatDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
 // Cells come out as paragraphs or, from RTF, a row per line: the words are the same.
 const QString bodyWords = QStringLiteral(
     "Field notes First claim 1 and a second claim i and a starred one Costs in 2026 Paper 12 "
-    "Ink 30 A picture Gr\u00fc\u00dfe aus K\u00f6ln quoted Kept text with added words and shown "
+    "Ink 30 A picture Gr\u00fc\u00dfe aus K\u00f6ln quoted Before the box Inside the box Kept text "
+    "with added words and shown "
     "Later claim 2 ends here");
 
 // Footnotes first, then endnotes, each numbered as Word numbers them by default.
