@@ -218,6 +218,39 @@ void leaveOutNotShown(QString& text, quint32 firstCp, const PieceTable& pieces,
     }
 }
 
+// Reads a run of a document's stories (its main text, a note, a text box) into blocks, with
+// what Word does not show left out.
+class StoryReader {
+public:
+    StoryReader(QByteArrayView wordDocument, const PieceTable& pieces,
+                const ParagraphPropertyPages& paragraphs, const CharacterPropertyPages& characters,
+                const StyleSheet& styles)
+        : wordDocument_(wordDocument),
+          pieces_(pieces),
+          paragraphs_(paragraphs),
+          characters_(characters),
+          styles_(styles) {}
+
+    // CPs [first, end); the caller has bounded them by what the file holds.
+    DocumentContent read(quint32 first, quint32 end) const {
+        bool missing = false;
+        return walk(pieces_.text(wordDocument_, first, end, &missing), first);
+    }
+
+    // The same for text already taken from the pieces, from CP `first` on.
+    DocumentContent walk(QString text, quint32 first, const Anchored& anchored = {}) const {
+        leaveOutNotShown(text, first, pieces_, characters_);
+        return StoryWalker(pieces_, paragraphs_, styles_).walk(text, first, anchored);
+    }
+
+private:
+    QByteArrayView wordDocument_;
+    const PieceTable& pieces_;
+    const ParagraphPropertyPages& paragraphs_;
+    const CharacterPropertyPages& characters_;
+    const StyleSheet& styles_;
+};
+
 // The footnotes or endnotes of a document, numbered as Word numbers them by default:
 // footnotes 1, 2, 3 and endnotes i, ii, iii. (A document's own choice of numbering, kept in
 // its document properties, is not read.)
@@ -241,19 +274,14 @@ struct NoteStory {
 // Moves the notes behind the main text, as the Word 2007 reader does: one separator, then
 // each note's paragraphs, the first introduced by its mark ("1. Test footnote text"). A note
 // with a mark of its own begins with that mark already.
-void appendNotes(std::span<const NoteStory> stories, QByteArrayView wordDocument,
-                 const PieceTable& pieces, const ParagraphPropertyPages& paragraphs,
-                 const CharacterPropertyPages& characters, const StyleSheet& styles,
+void appendNotes(std::span<const NoteStory> stories, const StoryReader& reader,
                  DocumentContent& content) {
     QList<DocumentBlock> notes;
     for (const NoteStory& story : stories) {
         for (size_t i = 0; i < story.table.notes().size(); ++i) {
             const NoteTable::Note& note = story.table.notes()[i];
-            bool missing = false;
-            const quint32 first = story.start + note.textStart;
-            QString text = pieces.text(wordDocument, first, story.start + note.textEnd, &missing);
-            leaveOutNotShown(text, first, pieces, characters);
-            DocumentContent read = StoryWalker(pieces, paragraphs, styles).walk(text, first);
+            DocumentContent read =
+                reader.read(story.start + note.textStart, story.start + note.textEnd);
             content.picturesLeftOut += read.picturesLeftOut;
             content.tablesFlattened = content.tablesFlattened || read.tablesFlattened;
             if (read.blocks.isEmpty()) {
@@ -273,6 +301,21 @@ void appendNotes(std::span<const NoteStory> stories, QByteArrayView wordDocument
         content.blocks.append(DocumentBlock::paragraph(NoteNumbering::separator()));
         content.blocks.append(notes);
     }
+}
+
+// The text boxes anchored in the main text, read from their story, by anchor.
+QHash<quint32, DocumentContent> readTextBoxes(const TextBoxTable& table, quint32 storyStart,
+                                              const StoryReader& reader) {
+    QHash<quint32, DocumentContent> boxes;
+    for (const TextBoxTable::Box& box : table.boxes()) {
+        const DocumentContent read =
+            reader.read(storyStart + box.textStart, storyStart + box.textEnd);
+        DocumentContent& slot = boxes[box.anchorCp];
+        slot.blocks.append(read.blocks);
+        slot.picturesLeftOut += read.picturesLeftOut;
+        slot.tablesFlattened = slot.tablesFlattened || read.tablesFlattened;
+    }
+    return boxes;
 }
 
 }  // namespace
@@ -325,44 +368,39 @@ DocumentContent LegacyDocReader::read(const QByteArray& bytes) {
         ParagraphPropertyPages::parse(*wordDocument, *table, fib->paragraphPropertyPages);
     const CharacterPropertyPages characters =
         CharacterPropertyPages::parse(*wordDocument, *table, fib->characterPropertyPages);
-    leaveOutNotShown(text, 0, *pieces, characters);
     const StyleSheet styles = StyleSheet::parse(*table, fib->styleSheet);
-    // Like the main text, a story cannot hold more characters than the stream has bytes, nor
-    // reach past the last piece; counts that claim more come from a damaged file.
+    const StoryReader reader(*wordDocument, *pieces, paragraphs, characters, styles);
+
+    // The other stories follow the main text: footnotes, headers, comments, endnotes, text
+    // boxes. Like the main text, a story cannot hold more characters than the stream has
+    // bytes, nor reach past the last piece; counts that claim more come from a damaged file.
     const quint64 storedEnd = pieces->pieces().empty() ? 0u : pieces->pieces().back().cpEnd;
+    const auto storyStart = [&](quint64 start) { return quint32(std::min(start, storedEnd)); };
     const auto storyLength = [&](quint64 start, quint32 claimed) {
         const quint64 stored = storedEnd > start ? storedEnd - start : 0;
         return quint32(std::min<quint64>({claimed, stored, quint64(wordDocument->size())}));
     };
     const quint64 endnotesStart = quint64(fib->ccpText) + fib->ccpFtn + fib->ccpHdd + fib->ccpAtn;
+    const quint64 textBoxesStart = endnotesStart + fib->ccpEdn;
     std::array<NoteStory, 2> notes = {
         NoteStory{.table = NoteTable::parse(*table, fib->footnoteReferences, fib->footnoteTexts,
                                             storyLength(fib->ccpText, fib->ccpFtn)),
-                  .start = fib->ccpText,
+                  .start = storyStart(fib->ccpText),
                   .style = NoteNumbering::Style::decimal},
         NoteStory{.table = NoteTable::parse(*table, fib->endnoteReferences, fib->endnoteTexts,
                                             storyLength(endnotesStart, fib->ccpEdn)),
-                  .start = quint32(std::min<quint64>(endnotesStart, storedEnd)),
+                  .start = storyStart(endnotesStart),
                   .style = NoteNumbering::Style::lowerRoman}};
     Anchored anchored;
     for (NoteStory& story : notes) {
         story.number(anchored.noteMarks);
     }
-    const quint64 textBoxesStart = endnotesStart + fib->ccpEdn;
-    const TextBoxTable textBoxes = TextBoxTable::parse(*table, fib->shapeAnchors, fib->textBoxTexts,
-                                                       storyLength(textBoxesStart, fib->ccpTxbx));
-    for (const TextBoxTable::Box& box : textBoxes.boxes()) {
-        const quint32 first = quint32(textBoxesStart + box.textStart);
-        QString boxText =
-            pieces->text(*wordDocument, first, quint32(textBoxesStart + box.textEnd), &missing);
-        leaveOutNotShown(boxText, first, *pieces, characters);
-        const DocumentContent read = StoryWalker(*pieces, paragraphs, styles).walk(boxText, first);
-        DocumentContent& slot = anchored.textBoxes[box.anchorCp];
-        slot.blocks.append(read.blocks);
-        slot.picturesLeftOut += read.picturesLeftOut;
-        slot.tablesFlattened = slot.tablesFlattened || read.tablesFlattened;
-    }
-    DocumentContent content = StoryWalker(*pieces, paragraphs, styles).walk(text, 0, anchored);
-    appendNotes(notes, *wordDocument, *pieces, paragraphs, characters, styles, content);
+    anchored.textBoxes =
+        readTextBoxes(TextBoxTable::parse(*table, fib->shapeAnchors, fib->textBoxTexts,
+                                          storyLength(textBoxesStart, fib->ccpTxbx)),
+                      storyStart(textBoxesStart), reader);
+
+    DocumentContent content = reader.walk(std::move(text), 0, anchored);
+    appendNotes(notes, reader, content);
     return content;
 }
