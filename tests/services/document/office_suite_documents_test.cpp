@@ -4,17 +4,15 @@
 // insertion, and hidden text, read by each reader.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include "services/document/document_blocks.h"
 #include "services/document/docx_reader.h"
 #include "services/document/legacy_doc_reader.h"
 #include "services/document/rtf_reader.h"
-#include "support/document_test_support.h"
+#include "support/office_suite.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -66,26 +64,14 @@ const QString notesSection = QStringLiteral(
     "Its second paragraph.\n\n"
     "i. An endnote about the second claim.");
 
-// The document as LibreOffice saves it in `format` (its file extension).
+// The document as LibreOffice saves it in `format` (its file extension), read back.
 DocumentContent savedAndRead(const QString& format) {
-    QTemporaryDir folder;
-    QFile source(folder.filePath(QStringLiteral("notes.fodt")));
-    if (!source.open(QIODevice::WriteOnly)) {
-        ADD_FAILURE() << "cannot write " << source.fileName().toStdString();
-        return {};
-    }
-    source.write(flatDocument);
-    source.close();
-    // A profile of its own, so that runs side by side do not wait on each other's lock.
-    const QString profile = QUrl::fromLocalFile(folder.filePath("profile")).toString();
-    const DocumentTestSupport::ToolRun run = DocumentTestSupport::run(
-        QStringLiteral("soffice"),
-        {QStringLiteral("-env:UserInstallation=") + profile, "--headless", "--convert-to", format,
-         "--outdir", folder.path(), source.fileName()});
-    QFile saved(folder.filePath(QStringLiteral("notes.") + format));
-    if (run.exitCode != 0 || !saved.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "LibreOffice (soffice) saved no " << format.toStdString() << ": "
-                      << run.err.toStdString();
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("notes.") + format);
+    OfficeSuite::save(flatDocument, format, path);
+    QFile saved(path);
+    if (!saved.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
         return {};
     }
     const QByteArray bytes = saved.readAll();

@@ -6,6 +6,7 @@
 
 #include "services/pdf/pdf_writer.h"
 #include "support/ocr_test_support.h"
+#include "support/office_suite.h"
 #include "support/pdf_fixtures.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
@@ -58,6 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"A second page follows"}});
                      },
                      {"Hello,", "here", "is", "some", "text", "final", "office", "figures"}},
+        ProducerCase{"LibreOfficeWriterSubsetTrueTypeWithFallbackFonts",
+                     [](const QString& path) {
+                         OfficeSuite::save(
+                             OfficeSuite::headingAndParagraphs(
+                                 "Quarterly report",
+                                 {"The office figures for the fiscal year show affluent members.",
+                                  "Gr\u00fc\u00dfe aus K\u00f6ln \u2013 12 \u20ac fee; "
+                                  "na\u00efve caf\u00e9 \u201cquoted\u201d text.",
+                                  "\u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440, "
+                                  "\u6771\u4eac\u306e\u4f1a\u8b70."}),
+                             QStringLiteral("pdf"), path);
+                     },
+                     {"office", "fiscal", "affluent", "Gr\u00fc\u00dfe", "\u20ac",
+                      "\u041f\u0440\u0438\u0432\u0435\u0442"}},
         ProducerCase{"OwnWriterWithEmbeddedDejaVu",
                      [](const QString& path) {
                          PdfWriter writer;
