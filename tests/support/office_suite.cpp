@@ -1,11 +1,11 @@
 #include "support/office_suite.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <stdexcept>
+
+#include "support/document_test_support.h"
 
 namespace OfficeSuite {
 
@@ -20,15 +20,13 @@ void save(const QByteArray& flatDocument, const QString& format, const QString& 
     // A profile of its own, so that runs side by side do not wait on each other's lock.
     const QString profile =
         QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString();
-    QProcess soffice;
-    soffice.start(QStringLiteral("soffice"),
-                  {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                   QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
-                   folder.path(), source});
-    if (!soffice.waitForStarted(10000) || !soffice.waitForFinished(180000) ||
-        soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0) {
+    const DocumentTestSupport::ToolRun run = DocumentTestSupport::run(
+        QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") + profile,
+                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                    format, QStringLiteral("--outdir"), folder.path(), source});
+    if (run.exitCode != 0) {
         throw std::runtime_error("LibreOffice (soffice) could not save the document: " +
-                                 soffice.readAllStandardError().toStdString());
+                                 run.err.toStdString());
     }
     const QString saved = folder.filePath(QStringLiteral("document.") + format);
     QFile::remove(path);
