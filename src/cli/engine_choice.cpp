@@ -10,23 +10,30 @@ namespace EngineChoice {
 
 namespace {
 
-// Word, RTF, Markdown or text. PDF inputs are read by the PDF renderer, which loads the
-// window system's libraries, so they go to the full program too.
-bool isWrittenText(const QString& path) {
-    const QString extension = Helpers::splitExtension(QFileInfo(path).fileName()).second;
-    return FormatRegistry::kindForExtension(extension) == MediaKind::document &&
-           FormatRegistry::canonicalId(extension) != QLatin1String("pdf");
+QString extensionOf(const QString& path) {
+    return Helpers::splitExtension(QFileInfo(path).fileName()).second;
 }
 
 // Any document, a PDF included.
 bool isDocument(const QString& path) {
-    const QString extension = Helpers::splitExtension(QFileInfo(path).fileName()).second;
-    return FormatRegistry::kindForExtension(extension) == MediaKind::document;
+    return FormatRegistry::kindForExtension(extensionOf(path)) == MediaKind::document;
 }
 
-// A document written from text and structure; not pictures of pages nor recognised scans.
-bool isWrittenDocument(const QString& format) {
-    const QString id = FormatRegistry::canonicalId(format);
+// Word, RTF, Markdown or text. PDF inputs are read by the PDF renderer, which loads the
+// window system's libraries, so they go to the full program too.
+bool isWrittenText(const QString& path) {
+    return isDocument(path) &&
+           FormatRegistry::canonicalId(extensionOf(path)) != QLatin1String("pdf");
+}
+
+// Whether the arguments alone say the job writes documents from text and structure (not
+// pictures of pages nor recognised scans). A saved preset may name any format; reading it is
+// the full program's business.
+bool writesDocuments(const std::optional<QString>& format, bool presetGiven) {
+    if (presetGiven || !format) {
+        return false;
+    }
+    const QString id = FormatRegistry::canonicalId(*format);
     const FormatSpec* spec = FormatRegistry::spec(id);
     return spec != nullptr && spec->kind == MediaKind::document && id != QLatin1String("pdfocr");
 }
@@ -39,11 +46,8 @@ bool documentEnginesSuffice(const std::optional<PdfToolKind>& tool,
     if (tool) {
         return *tool != PdfToolKind::compress;
     }
-    // A saved preset may name any format; reading it is the full program's business.
-    if (presetGiven || !format || !isWrittenDocument(*format)) {
-        return false;
-    }
-    return std::all_of(files.begin(), files.end(), isWrittenText);
+    return writesDocuments(format, presetGiven) &&
+           std::all_of(files.begin(), files.end(), isWrittenText);
 }
 
 bool picturesNeeded(const std::optional<PdfToolKind>& tool, const std::optional<QString>& format,
@@ -51,10 +55,8 @@ bool picturesNeeded(const std::optional<PdfToolKind>& tool, const std::optional<
     if (tool) {
         return *tool == PdfToolKind::compress;
     }
-    if (presetGiven || !format || !isWrittenDocument(*format)) {
-        return true;
-    }
-    return !std::all_of(files.begin(), files.end(), isDocument);
+    return !writesDocuments(format, presetGiven) ||
+           !std::all_of(files.begin(), files.end(), isDocument);
 }
 
 }  // namespace EngineChoice
