@@ -7,13 +7,19 @@
 #include <gsf/gsf-utils.h>
 
 #include <mutex>
+#include <vector>
 
 struct CompoundFile::Handles {
     GsfInput* source = nullptr;
     GsfInfile* root = nullptr;
     qint64 fileSize = 0;
+    // The streams handed out: their bytes may lie in the stream's own buffer.
+    std::vector<GsfInput*> openStreams;
 
     ~Handles() {
+        for (GsfInput* stream : openStreams) {
+            g_object_unref(stream);
+        }
         if (root != nullptr) {
             g_object_unref(root);
         }
@@ -66,7 +72,7 @@ bool CompoundFile::hasStream(const char* name) const {
 }
 
 std::optional<QByteArray> CompoundFile::stream(const char* name) const {
-    const InputHandle input(gsf_infile_child_by_name(handles_->root, name));
+    InputHandle input(gsf_infile_child_by_name(handles_->root, name));
     if (!input) {
         return std::nullopt;
     }
@@ -76,10 +82,16 @@ std::optional<QByteArray> CompoundFile::stream(const char* name) const {
     if (size < 0 || size > handles_->fileSize) {
         return std::nullopt;
     }
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    if (size > 0 && gsf_input_read(input.get(), size_t(size),
-                                   reinterpret_cast<guint8*>(bytes.data())) == nullptr) {
+    if (size == 0) {
+        return QByteArray();
+    }
+    // Without a buffer of ours, libgsf hands back the stream where it lies in the file's
+    // bytes when its sectors follow each other, and copies it into a buffer of the stream's
+    // own only when they do not: a long document is then not copied once more.
+    const guint8* bytes = gsf_input_read(input.get(), size_t(size), nullptr);
+    if (bytes == nullptr) {
         return std::nullopt;
     }
-    return bytes;
+    handles_->openStreams.push_back(input.release());
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), qsizetype(size));
 }

@@ -22,7 +22,9 @@ public:
 
     bool hasStream(const char* name) const;
 
-    // The whole stream; none when it is missing or cannot be read to its end.
+    // The whole stream; none when it is missing or cannot be read to its end. The bytes are
+    // not copied where the file keeps the stream in one run (Word's own streams mostly are):
+    // they stay valid while this object and the bytes it was opened from live.
     std::optional<QByteArray> stream(const char* name) const;
 
 private:

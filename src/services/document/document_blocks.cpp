@@ -1,6 +1,7 @@
 #include "services/document/document_blocks.h"
 
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
 
@@ -135,13 +136,27 @@ QString DocumentBlocks::toMarkdown(const QList<DocumentBlock>& blocks) {
     return out.trimmed();
 }
 
-QString DocumentBlocks::toPlainText(const QList<DocumentBlock>& blocks) {
-    QStringList texts;
+QByteArray DocumentBlocks::toPlainTextUtf8(const QList<DocumentBlock>& blocks) {
+    static constexpr QByteArrayView separator("\n\n");
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype room = 0;
     for (const DocumentBlock& block : blocks) {
-        const QString text = block.text.trimmed();
-        if (!text.isEmpty()) {
-            texts.append(text);
-        }
+        room += encoder.requiredSpace(block.text.size()) + separator.size();
     }
-    return texts.join(QStringLiteral("\n\n"));
+    // Room for the worst case: only the pages the text is written to are ever touched.
+    QByteArray bytes(room, Qt::Uninitialized);
+    char* const start = bytes.data();
+    char* end = start;
+    for (const DocumentBlock& block : blocks) {
+        const QStringView text = QStringView(block.text).trimmed();
+        if (text.isEmpty()) {
+            continue;
+        }
+        if (end != start) {
+            end = std::copy(separator.begin(), separator.end(), end);
+        }
+        end = encoder.appendToBuffer(end, text);
+    }
+    bytes.truncate(end - start);
+    return bytes;
 }

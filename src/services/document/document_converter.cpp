@@ -62,10 +62,10 @@ ConversionResult DocumentConverter::_writeBlocks(const ConversionRequest& reques
         return _blocksToDocx(request, blocks);
     }
     if (out == QLatin1StringView("txt")) {
-        return _writeText(request, DocumentBlocks::toPlainText(blocks));
+        return _writeText(request, DocumentBlocks::toPlainTextUtf8(blocks));
     }
     if (out == QLatin1StringView("md")) {
-        return _writeText(request, DocumentBlocks::toMarkdown(blocks));
+        return _writeText(request, DocumentBlocks::toMarkdown(blocks).toUtf8());
     }
     throw ConversionException(
         QStringLiteral("Documents cannot be converted to %1.").arg(request.outputSpec().label));
@@ -145,10 +145,9 @@ ConversionResult DocumentConverter::_blocksToDocx(const ConversionRequest& reque
 }
 
 ConversionResult DocumentConverter::_writeText(const ConversionRequest& request,
-                                               const QString& text, const QString& warning) const {
+                                               const QByteArray& utf8) const {
     request.report(std::nullopt);
-    return FinishedOutput::write(text.toUtf8(), request,
-                                 warning.isEmpty() ? QStringList() : QStringList{warning});
+    return FinishedOutput::write(utf8, request, {});
 }
 
 PdfWriter::FlowBlock DocumentConverter::_widgetFor(const DocumentBlock& block) {

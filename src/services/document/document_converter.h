@@ -47,8 +47,7 @@ private:
                                   const QList<DocumentBlock>& blocks) const;
     ConversionResult _blocksToDocx(const ConversionRequest& request,
                                    const QList<DocumentBlock>& blocks) const;
-    ConversionResult _writeText(const ConversionRequest& request, const QString& text,
-                                const QString& warning = {}) const;
+    ConversionResult _writeText(const ConversionRequest& request, const QByteArray& utf8) const;
     static PdfWriter::FlowBlock _widgetFor(const DocumentBlock& block);
 
     // The routes of PDF inputs; none in a program that refuses them.

@@ -88,7 +88,8 @@ class WriteText : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WriteText, MarkdownAndPlainText) {
     EXPECT_EQ(DocumentBlocks::toMarkdown(GetParam().blocks), GetParam().markdown);
-    EXPECT_EQ(DocumentBlocks::toPlainText(GetParam().blocks), GetParam().plainText);
+    EXPECT_EQ(QString::fromUtf8(DocumentBlocks::toPlainTextUtf8(GetParam().blocks)),
+              GetParam().plainText);
 }
 
 INSTANTIATE_TEST_SUITE_P(

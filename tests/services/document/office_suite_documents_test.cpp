@@ -85,7 +85,7 @@ class OfficeSuiteDocuments : public ::testing::TestWithParam<QString> {};
 
 TEST_P(OfficeSuiteDocuments, ReadToTheSameTextNotesAndDroppedContent) {
     const DocumentContent content = savedAndRead(GetParam());
-    const QString text = DocumentBlocks::toPlainText(content.blocks);
+    const QString text = QString::fromUtf8(DocumentBlocks::toPlainTextUtf8(content.blocks));
     const qsizetype notesAt = text.indexOf(QStringLiteral("\u2014\u2014\u2014"));
     ASSERT_GT(notesAt, 0) << text.toStdString();
     static const QRegularExpression notWords(QStringLiteral("[^\\w]+"),
