@@ -1,4 +1,6 @@
-#include "services/document/document_converter.h"
+#include "services/document/text_document_converter.h"
+#include "services/engine_module/document_converter_module.h"
+#include "services/engine_module/pdf_tools_module.h"
 #include "state/registry_engines.h"
 #include "state/service_registry.h"
 #include "utils/conversion_exception.h"
@@ -45,13 +47,15 @@ public:
     MediaProbes::SizeProbe pictureSizeProbe(FfmpegService&) override { return {}; }
 
     void registerConverters(ConverterService& service, ServiceRegistry&) override {
-        // Word, RTF, Markdown and text to documents and text; PDF inputs need the PDF
-        // renderer and the picture library.
-        service.registerConverter(DocumentConverter::withoutPdfInputs());
+        // Word, RTF, Markdown and text to text here; to documents (and DOCX inputs) through
+        // the engine module. PDF inputs need the PDF renderer and the picture library, and go
+        // to the full program.
+        service.registerConverter(
+            std::make_shared<TextDocumentConverter>(std::make_unique<DocumentConverterModule>()));
     }
 
-    std::unique_ptr<PdfToolsService> makePdfToolsService() override {
-        return std::make_unique<PdfToolsService>(nullptr);
+    std::unique_ptr<PdfToolsEngine> makePdfToolsService() override {
+        return std::make_unique<PdfToolsModule>();
     }
 
     // The command line shows no file in a file manager.

@@ -2,9 +2,9 @@
 
 #include <QtConcurrent>
 
-#include "services/pdf_tools/pdf_tools_service.h"
+#include "services/pdf_tools/pdf_tools_engine.h"
 
-PdfPageCounts::PdfPageCounts(const PdfToolsService& service, QObject* parent)
+PdfPageCounts::PdfPageCounts(const PdfToolsEngine& service, QObject* parent)
     : QObject(parent), service_(service) {
     pool_.setMaxThreadCount(1);
 }

@@ -8,7 +8,7 @@
 #include <QThreadPool>
 #include <optional>
 
-class PdfToolsService;
+class PdfToolsEngine;
 
 // How many pages each PDF on the PDF tools screen has, read once per path off the UI thread and
 // kept for the run, so a large or damaged document never stalls the window. counted() tells the
@@ -20,7 +20,7 @@ public:
     // Outer none: not known yet. Inner none: the file cannot be read as a PDF.
     using Answer = std::optional<std::optional<int>>;
 
-    explicit PdfPageCounts(const PdfToolsService& service, QObject* parent = nullptr);
+    explicit PdfPageCounts(const PdfToolsEngine& service, QObject* parent = nullptr);
     ~PdfPageCounts() override;
 
     // The answer when it is known; otherwise starts reading the file (once) and answers none.
@@ -30,7 +30,7 @@ Q_SIGNALS:
     void counted(const QString& path);
 
 private:
-    const PdfToolsService& service_;
+    const PdfToolsEngine& service_;
     QMutex mutex_;
     QHash<QString, std::optional<int>> counts_;
     QSet<QString> pending_;

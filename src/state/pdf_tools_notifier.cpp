@@ -169,7 +169,7 @@ void PdfToolsNotifier::clearNotice() {
     _publish(state_.copyWith({.clearNotice = true}));
 }
 
-PdfToolsService::OutputNames PdfToolsNotifier::_outputNames() const {
+PdfToolsEngine::OutputNames PdfToolsNotifier::_outputNames() const {
     const AppSettings& settings = deps_.settings.current();
     const bool overridden = outputDirectoryOverride_.has_value();
     const std::optional<QString> directory =
@@ -186,7 +186,7 @@ PdfToolsService::OutputNames PdfToolsNotifier::_outputNames() const {
             }};
 }
 
-PdfToolsService::RunObserver PdfToolsNotifier::_observer() {
+PdfToolsEngine::RunObserver PdfToolsNotifier::_observer() {
     const quint64 generation = run_->generation;
     // Reports arrive on the worker and cross to this thread as queued calls; the worker is
     // drained before this object goes, and reports of a dismissed run are dropped.

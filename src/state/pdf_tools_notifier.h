@@ -11,7 +11,7 @@
 #include "models/pdf_tools_state.h"
 #include "services/conversion/conversion_worker.h"
 #include "services/desktop/file_service.h"
-#include "services/pdf_tools/pdf_tools_service.h"
+#include "services/pdf_tools/pdf_tools_engine.h"
 #include "state/history_notifier.h"
 #include "state/settings_notifier.h"
 #include "utils/cancel_token.h"
@@ -24,7 +24,7 @@ class PdfToolsNotifier : public QObject {
 public:
     struct Dependencies {
         FileService& files;
-        PdfToolsService& service;
+        PdfToolsEngine& service;
         SettingsNotifier& settings;
         HistoryNotifier& history;
         ConversionWorker& worker;
@@ -68,8 +68,8 @@ private:
     void _record(Duration elapsed, const std::optional<PdfToolResult>& result,
                  const std::optional<QString>& error);
     void _endRun();
-    PdfToolsService::OutputNames _outputNames() const;
-    PdfToolsService::RunObserver _observer();
+    PdfToolsEngine::OutputNames _outputNames() const;
+    PdfToolsEngine::RunObserver _observer();
 
     Dependencies deps_;
     PdfToolsState state_;

@@ -1,6 +1,8 @@
 #include "services/conversion/product_converters.h"
 #include "services/image/image_probe.h"
+#include "services/ocr/ocr_service.h"
 #include "services/ocr/tesseract_engine.h"
+#include "services/pdf_tools/pdf_tools_service.h"
 #include "state/registry_engines.h"
 #include "state/service_registry.h"
 
@@ -23,20 +25,31 @@ public:
     }
 
     void registerConverters(ConverterService& service, ServiceRegistry& registry) override {
-        registerProductConverters(
-            service, {.ffmpeg = registry.ffmpegService(), .ocr = &registry.ocrService()});
+        ocr_ = std::make_unique<OcrService>(registry.ocrEngine());
+        registerProductConverters(service, {.ffmpeg = registry.ffmpegService(), .ocr = ocr_.get()});
     }
 
-    std::unique_ptr<PdfToolsService> makePdfToolsService() override {
+    std::unique_ptr<PdfToolsEngine> makePdfToolsService() override {
         return std::make_unique<PdfToolsService>();
     }
 
     std::shared_ptr<FileManager> makeFileManager() override {
         return std::make_shared<DesktopFileManager>();
     }
+
+private:
+    // Text recognition for the converters; the registry keeps these engines as long as them.
+    std::unique_ptr<OcrService> ocr_;
 };
 
 }  // namespace
+
+// The registry of the window and the full command line. Defined here rather than with the
+// registry, so that a program built on `documentEngines()` does not carry every engine along.
+ServiceRegistry::ServiceRegistry() : ServiceRegistry(Overrides{}) {}
+
+ServiceRegistry::ServiceRegistry(Overrides overrides)
+    : ServiceRegistry(std::move(overrides), productEngines()) {}
 
 std::unique_ptr<RegistryEngines> productEngines() {
     return std::make_unique<AllProductEngines>();

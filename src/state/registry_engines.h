@@ -7,7 +7,7 @@
 #include "services/desktop/file_manager.h"
 #include "services/media_engine/ffmpeg_service.h"
 #include "services/ocr/ocr_engine.h"
-#include "services/pdf_tools/pdf_tools_service.h"
+#include "services/pdf_tools/pdf_tools_engine.h"
 #include "state/media_probes.h"
 
 class ServiceRegistry;
@@ -29,7 +29,7 @@ public:
     // How pictures are measured for the draft; empty leaves it to the media engine.
     virtual MediaProbes::SizeProbe pictureSizeProbe(FfmpegService& ffmpeg) = 0;
     virtual void registerConverters(ConverterService& service, ServiceRegistry& registry) = 0;
-    virtual std::unique_ptr<PdfToolsService> makePdfToolsService() = 0;
+    virtual std::unique_ptr<PdfToolsEngine> makePdfToolsService() = 0;
     // The desktop's file manager, reached over the session bus; none where no file is shown.
     virtual std::shared_ptr<FileManager> makeFileManager() = 0;
 };

@@ -14,11 +14,6 @@ T& lazily(std::unique_ptr<T>& slot, Make make) {
 
 }  // namespace
 
-ServiceRegistry::ServiceRegistry() : ServiceRegistry(Overrides{}) {}
-
-ServiceRegistry::ServiceRegistry(Overrides overrides)
-    : ServiceRegistry(std::move(overrides), productEngines()) {}
-
 ServiceRegistry::ServiceRegistry(Overrides overrides, std::unique_ptr<RegistryEngines> engines)
     : overrides_(std::move(overrides)), engines_(std::move(engines)) {}
 
@@ -94,10 +89,6 @@ OcrEngine& ServiceRegistry::ocrEngine() {
     return *overrides_.ocrEngine;
 }
 
-OcrService& ServiceRegistry::ocrService() {
-    return lazily(ocrService_, [&] { return std::make_unique<OcrService>(ocrEngine()); });
-}
-
 MediaProbes& ServiceRegistry::probes() {
     return lazily(probes_, [&] {
         auto probes = std::make_unique<MediaProbes>(ffmpegService());
@@ -165,7 +156,7 @@ ConversionQueueNotifier& ServiceRegistry::queue() {
     });
 }
 
-PdfToolsService& ServiceRegistry::pdfToolsService() {
+PdfToolsEngine& ServiceRegistry::pdfToolsService() {
     return lazily(pdfToolsService_, [&] { return engines_->makePdfToolsService(); });
 }
 

@@ -18,8 +18,7 @@
 #include "services/desktop/share_service.h"
 #include "services/media_engine/ffmpeg_service.h"
 #include "services/ocr/ocr_engine.h"
-#include "services/ocr/ocr_service.h"
-#include "services/pdf_tools/pdf_tools_service.h"
+#include "services/pdf_tools/pdf_tools_engine.h"
 #include "services/stores/history_service.h"
 #include "services/stores/preferences_store.h"
 #include "services/stores/preset_service.h"
@@ -80,12 +79,11 @@ public:
     HistoryService& historyService();
     FfmpegService& ffmpegService();
     OcrEngine& ocrEngine();
-    OcrService& ocrService();
     CapabilityService& capabilityService();
     // Made with its capability warm-up started on the thread pool (unless overridden).
     ConverterService& converterService();
     ConversionWorker& conversionWorker();
-    PdfToolsService& pdfToolsService();
+    PdfToolsEngine& pdfToolsService();
 
     SettingsNotifier& settings();
     PresetNotifier& presets();
@@ -105,10 +103,9 @@ private:
     std::unique_ptr<ConversionWorker> worker_;
     // PDF tools run on a worker of their own, so a tool never waits behind a conversion batch.
     std::unique_ptr<ConversionWorker> pdfToolsWorker_;
-    std::unique_ptr<PdfToolsService> pdfToolsService_;
+    std::unique_ptr<PdfToolsEngine> pdfToolsService_;
     std::unique_ptr<FfmpegService> ffmpegService_;
     // Before the converter service, which refers to it, so it goes after it.
-    std::unique_ptr<OcrService> ocrService_;
     std::unique_ptr<CapabilityService> capabilityService_;
     std::unique_ptr<FileService> fileService_;
     std::unique_ptr<ShareService> shareService_;

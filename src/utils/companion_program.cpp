@@ -17,19 +17,33 @@ QString ownFolder() {
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
 }
 
-}  // namespace
-
-QString find(const QString& name, const QStringList& moreFolders) {
+// Next to the program in a build, ../libexec/ferrowick once installed.
+QStringList ownFolders() {
     const QString own = ownFolder();
-    const QStringList folders =
-        QStringList{own, QDir(own).filePath(QStringLiteral("../libexec/ferrowick"))} + moreFolders;
+    return {own, QDir(own).filePath(QStringLiteral("../libexec/ferrowick"))};
+}
+
+// The first file called `name` in `folders` that `usable` accepts; empty when none is.
+template <typename Usable>
+QString firstIn(const QStringList& folders, const QString& name, Usable usable) {
     for (const QString& folder : folders) {
         const QFileInfo candidate(QDir(folder).filePath(name));
-        if (candidate.isFile() && candidate.isExecutable()) {
+        if (candidate.isFile() && usable(candidate)) {
             return QDir::cleanPath(candidate.absoluteFilePath());
         }
     }
     return {};
+}
+
+}  // namespace
+
+QString find(const QString& name, const QStringList& moreFolders) {
+    return firstIn(ownFolders() + moreFolders, name,
+                   [](const QFileInfo& file) { return file.isExecutable(); });
+}
+
+QString findModule(const QString& name) {
+    return firstIn(ownFolders(), name, [](const QFileInfo& file) { return file.isReadable(); });
 }
 
 }  // namespace CompanionProgram

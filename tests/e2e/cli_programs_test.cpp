@@ -1,5 +1,6 @@
-// ferrowick-convert runs document jobs itself, linked without the picture and media engines,
-// and hands every other job to ferrowick-convert-full.
+// ferrowick-convert runs document jobs itself, linked without the picture and media engines
+// and loading the document engines only when a job needs them, and hands every other job to
+// ferrowick-convert-full.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -28,46 +29,69 @@ QStringList neededLibraries(const QString& program) {
     return needed;
 }
 
-bool namesLibvips(const QStringList& libraries) {
+bool namesLibrary(const QStringList& libraries, const QString& prefix) {
     return std::any_of(libraries.begin(), libraries.end(),
-                       [](const QString& name) { return name.startsWith("libvips"); });
+                       [&](const QString& name) { return name.startsWith(prefix); });
 }
 
-TEST(CliPrograms, TheCommandLineLoadsNoPictureLibraryAndTheFullOneDoes) {
+TEST(CliPrograms, TheQuickProgramLoadsNeitherThePictureLibraryNorTheDocumentEngines) {
     const QStringList front = neededLibraries(cliPath());
     ASSERT_FALSE(front.isEmpty()) << "readelf read the program";
-    EXPECT_FALSE(namesLibvips(front)) << front.join(' ').toStdString();
-    EXPECT_TRUE(namesLibvips(
-        neededLibraries(QDir(FERROWICK_BINARY_DIR).filePath("ferrowick-convert-full"))));
+    const QStringList engines =
+        neededLibraries(QDir(FERROWICK_BINARY_DIR).filePath("ferrowick-convert-engines.so"));
+    const QStringList full =
+        neededLibraries(QDir(FERROWICK_BINARY_DIR).filePath("ferrowick-convert-full"));
+    for (const QString library : {"libvips", "libqpdf", "libzip", "libhpdf", "libfontconfig"}) {
+        SCOPED_TRACE(library.toStdString());
+        EXPECT_FALSE(namesLibrary(front, library)) << front.join(' ').toStdString();
+        EXPECT_TRUE(namesLibrary(full, library));
+        EXPECT_EQ(namesLibrary(engines, library), library != "libvips")
+            << engines.join(' ').toStdString();
+    }
+    EXPECT_TRUE(namesLibrary(front, "libgsf")) << "Word 97 documents are read by the quick program";
 }
 
-// A copy of ferrowick-convert on its own still converts documents, and says plainly what is
-// missing for a picture instead of failing somewhere inside.
-TEST(CliPrograms, WithoutTheFullProgramDocumentsStillConvertAndPicturesSaySo) {
+// What a copy of ferrowick-convert on its own says for each job.
+struct AloneRun {
+    int exitCode;
+    QString error;
+};
+
+// A copy of ferrowick-convert on its own still converts documents to text, and says plainly
+// what is missing for a picture or a PDF instead of failing somewhere inside.
+TEST(CliPrograms, AloneTheQuickProgramStillMakesTextAndSaysWhatElseIsMissing) {
     TempFolder folder;
     const QString program = folder.filePath("ferrowick-convert");
     ASSERT_TRUE(QFile::copy(cliPath(), program));
     const QString notes = folder.write("notes.md", "# Shopping\n\nBread and milk.\n");
     const QString photo = ImageFixtures::makeTransparentPng(folder.filePath("photo.png"));
+    const auto run = [&](const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return AloneRun{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    };
 
-    QProcess document;
-    document.setWorkingDirectory(folder.path());
-    document.start(program, {"--to", "txt", "--output-dir", "out", notes});
-    ASSERT_TRUE(document.waitForFinished(60000));
-    EXPECT_EQ(document.exitCode(), 0) << document.readAllStandardError().toStdString();
-    QFile text(folder.filePath("out/notes.txt"));
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(text.readAll().contains("Bread and milk."));
+    const AloneRun text = run({"--to", "txt", "--output-dir", "out", notes});
+    EXPECT_EQ(text.exitCode, 0) << text.error.toStdString();
+    QFile written(folder.filePath("out/notes.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("Bread and milk."));
 
-    QProcess picture;
-    picture.setWorkingDirectory(folder.path());
-    picture.start(program, {"--to", "jpg", "--output-dir", "out", photo});
-    ASSERT_TRUE(picture.waitForFinished(60000));
-    EXPECT_EQ(picture.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(picture.readAllStandardError()),
+    const AloneRun picture = run({"--to", "jpg", "--output-dir", "out", photo});
+    EXPECT_EQ(picture.exitCode, 1);
+    EXPECT_EQ(picture.error,
               "ferrowick-convert: the converter for pictures, sound and video "
               "(ferrowick-convert-full) is missing; reinstall Ferrowick\n");
-    EXPECT_FALSE(QFile::exists(folder.filePath("out/photo.jpg")));
+
+    const AloneRun pdf = run({"--to", "pdf", "--output-dir", "out", notes});
+    EXPECT_EQ(pdf.exitCode, 1);
+    EXPECT_TRUE(
+        pdf.error.contains("This part of Ferrowick is missing from the installation.\n"
+                           "Reinstall Ferrowick, then try again."))
+        << pdf.error.toStdString();
+    EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::Files), QStringList{"notes.txt"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -94,6 +95,7 @@ TEST_F(InstalledTree, PutsEveryFileWhereTheDesktopLooksForIt) {
         "bin/ferrowick-convert",
         "libexec/ferrowick/ferrowick-page-renderer",
         "libexec/ferrowick/ferrowick-convert-full",
+        "libexec/ferrowick/ferrowick-convert-engines.so",
         QStringLiteral("share/applications/%1.desktop").arg(appId),
         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId),
         QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId),
@@ -168,19 +170,27 @@ TEST_F(InstalledTree, InstalledProgramRunsAndItsManPageDescribesIt) {
     EXPECT_TRUE(page.contains("\\-\\-to")) << "the options are listed";
 }
 
+// A one-page PDF saying "Hello", made by Ghostscript; empty when it could not be made.
+QString ghostscriptLetter(const TempFolder& work, const QString& name) {
+    QFile postscript(work.filePath(name + ".ps"));
+    if (!postscript.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    postscript.write(
+        "%!PS\n/Helvetica findfont 40 scalefont setfont 72 600 moveto (Hello) show "
+        "showpage\n");
+    postscript.close();
+    const QString pdf = work.filePath(name + ".pdf");
+    return runProgram("ps2pdf", {postscript.fileName(), pdf}).exitCode == 0 ? pdf : QString();
+}
+
 // A PDF's pages become pictures in the full command line, which ferrowick-convert finds in
 // libexec, and are drawn by the page renderer next to it: an installed tree without either,
 // or with one in the wrong place, would fail only on such jobs.
 TEST_F(InstalledTree, InstalledCommandLineExportsAPdfPageThroughTheInstalledRenderer) {
     TempFolder work;
-    QFile postscript(work.filePath("page.ps"));
-    ASSERT_TRUE(postscript.open(QIODevice::WriteOnly));
-    postscript.write(
-        "%!PS\n/Helvetica findfont 40 scalefont setfont 72 600 moveto (Hello) show "
-        "showpage\n");
-    postscript.close();
-    const QString pdf = work.filePath("letter.pdf");
-    ASSERT_EQ(runProgram("ps2pdf", {work.filePath("page.ps"), pdf}).exitCode, 0);
+    const QString pdf = ghostscriptLetter(work, "letter");
+    ASSERT_FALSE(pdf.isEmpty());
 
     const QString out = work.filePath("out");
     const ProgramRun convert =
@@ -191,6 +201,23 @@ TEST_F(InstalledTree, InstalledCommandLineExportsAPdfPageThroughTheInstalledRend
     const ProgramRun header =
         runProgram("vipsheader", {"-f", "width", QDir(out).filePath(pictures.first())});
     EXPECT_GT(header.output.trimmed().toInt(), 500) << "a page, not an icon";
+}
+
+// Merging and writing PDFs run in the engine module that ferrowick-convert loads from libexec.
+TEST_F(InstalledTree, InstalledCommandLineMergesThroughTheInstalledEngineModule) {
+    TempFolder work;
+    const QString first = ghostscriptLetter(work, "first");
+    const QString second = ghostscriptLetter(work, "second");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+
+    const QString out = work.filePath("out");
+    const ProgramRun merge = runProgram(installed("bin/ferrowick-convert"),
+                                        {"merge", first, second, "--output-dir", out});
+    EXPECT_EQ(merge.exitCode, 0) << merge.output.toStdString();
+    const ProgramRun info = runProgram("pdfinfo", {QDir(out).filePath("first merged.pdf")});
+    EXPECT_TRUE(info.output.contains(QRegularExpression("Pages:\\s+2\\n")))
+        << info.output.toStdString();
 }
 
 // A display of its own for the window tests: Xvfb picks a free display number and tells it on

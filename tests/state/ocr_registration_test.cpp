@@ -61,7 +61,6 @@ TEST(OcrRegistration, QueuedScannedPdfBecomesSearchableThroughTheRegistrysEngine
     overrides.ocrEngine = engine;
     ServiceRegistry registry(overrides);
     EXPECT_EQ(&registry.ocrEngine(), engine.get());
-    EXPECT_EQ(&registry.ocrService(), &registry.ocrService());
     registry.settings().setOutputLocation(OutputLocation::custom, folder.makeFolder("out"));
 
     const QString scan =

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "services/pdf_tools/pdf_tools_service.h"
 #include "state/service_registry.h"
 #include "support/event_wait.h"
 #include "support/pdf_fixtures.h"

@@ -4,28 +4,21 @@
 
 #include "models/format_registry.h"
 #include "services/conversion/finished_output.h"
-#include "services/document/document_blocks.h"
 #include "services/document/document_files.h"
-#include "services/document/document_text_decoder.h"
 #include "services/document/docx_reader.h"
 #include "services/document/docx_writer.h"
-#include "services/document/legacy_doc_reader.h"
 #include "services/document/missing_glyphs.h"
-#include "services/document/pdf_input_converter.h"
-#include "services/document/rtf_reader.h"
+#include "services/document/text_document_converter.h"
 #include "services/document/word_file_kind.h"
 #include "utils/conversion_exception.h"
-
-DocumentConverter::DocumentConverter(OcrRoute* ocr, PageRenderLimits renderLimits)
-    : pdfInputs_(std::make_unique<PdfInputConverter>(ocr, renderLimits)) {}
 
 DocumentConverter::DocumentConverter(std::unique_ptr<Converter> pdfInputs)
     : pdfInputs_(std::move(pdfInputs)) {}
 
 DocumentConverter::~DocumentConverter() = default;
 
-std::shared_ptr<DocumentConverter> DocumentConverter::withoutPdfInputs() {
-    return std::shared_ptr<DocumentConverter>(new DocumentConverter(std::unique_ptr<Converter>()));
+std::unique_ptr<DocumentConverter> DocumentConverter::withoutPdfInputs() {
+    return std::unique_ptr<DocumentConverter>(new DocumentConverter(std::unique_ptr<Converter>()));
 }
 
 MediaKind DocumentConverter::kind() const {
@@ -48,7 +41,7 @@ ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
     const DocumentContent content = _readContent(request, in);
     request.checkCancelled();
     ConversionResult result = _writeBlocks(request, content.blocks);
-    result.warnings.append(_droppedContentNotes(content));
+    result.warnings.append(TextDocumentConverter::droppedContentNotes(content));
     return result;
 }
 
@@ -61,28 +54,12 @@ ConversionResult DocumentConverter::_writeBlocks(const ConversionRequest& reques
     if (out == QLatin1StringView("docx")) {
         return _blocksToDocx(request, blocks);
     }
-    if (out == QLatin1StringView("txt")) {
-        return _writeText(request, DocumentBlocks::toPlainTextUtf8(blocks));
-    }
-    if (out == QLatin1StringView("md")) {
-        return _writeText(request, DocumentBlocks::toMarkdown(blocks).toUtf8());
+    if (const std::optional<QByteArray> text = TextDocumentConverter::write(blocks, out)) {
+        request.report(std::nullopt);
+        return FinishedOutput::write(*text, request, {});
     }
     throw ConversionException(
         QStringLiteral("Documents cannot be converted to %1.").arg(request.outputSpec().label));
-}
-
-QStringList DocumentConverter::_droppedContentNotes(const DocumentContent& content) {
-    QStringList notes;
-    if (content.picturesLeftOut == 1) {
-        notes.append(QStringLiteral("1 picture was left out: only text is converted."));
-    } else if (content.picturesLeftOut > 1) {
-        notes.append(QStringLiteral("%1 pictures were left out: only text is converted.")
-                         .arg(content.picturesLeftOut));
-    }
-    if (content.tablesFlattened) {
-        notes.append(QStringLiteral("Tables were flattened into plain paragraphs."));
-    }
-    return notes;
 }
 
 void DocumentConverter::_assertReadable(const QString& path) const {
@@ -95,26 +72,11 @@ DocumentContent DocumentConverter::_readContent(const ConversionRequest& request
                                                 const QString& inputId) const {
     request.report(std::nullopt);
     const QByteArray bytes = DocumentFiles::readAll(request.input.path);
-    const QString kind = WordFileKind::of(bytes, inputId);
-    if (kind == QLatin1StringView("docx")) {
-        return DocxReader::read(bytes);
+    if (std::optional<DocumentContent> content =
+            TextDocumentConverter::read(bytes, WordFileKind::of(bytes, inputId), inputId)) {
+        return std::move(*content);
     }
-    if (kind == QLatin1StringView("doc")) {
-        return LegacyDocReader::read(bytes);
-    }
-    if (kind == QLatin1StringView("rtf")) {
-        return RtfReader::read(bytes);
-    }
-    if (inputId == QLatin1StringView("md")) {
-        return {DocumentBlocks::fromMarkdown(DocumentTextDecoder::decode(bytes))};
-    }
-    if (inputId == QLatin1StringView("txt")) {
-        return {DocumentBlocks::fromPlainText(DocumentTextDecoder::decode(bytes))};
-    }
-    const FormatSpec* spec = FormatRegistry::spec(inputId);
-    throw UnreadableInputException(
-        QStringLiteral("%1 files are not supported yet.")
-            .arg(spec ? spec->label : request.input.extension.toUpper()));
+    return DocxReader::read(bytes);
 }
 
 ConversionResult DocumentConverter::_blocksToPdf(const ConversionRequest& request,
@@ -142,12 +104,6 @@ ConversionResult DocumentConverter::_blocksToDocx(const ConversionRequest& reque
         DocxWriter::write(blocks), request,
         {QStringLiteral("Created as a text-only document: layout, images and tables are not "
                         "reproduced.")});
-}
-
-ConversionResult DocumentConverter::_writeText(const ConversionRequest& request,
-                                               const QByteArray& utf8) const {
-    request.report(std::nullopt);
-    return FinishedOutput::write(utf8, request, {});
 }
 
 PdfWriter::FlowBlock DocumentConverter::_widgetFor(const DocumentBlock& block) {

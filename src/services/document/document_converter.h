@@ -14,9 +14,10 @@
 class OcrRoute;
 
 // Converts between Word (DOCX; DOC and RTF as inputs), Markdown, plain text and PDF through
-// the block model, so only text and coarse structure survive. PDF inputs take one of three
-// other routes: page images (JPEG/PNG), text extraction (txt/md), or a searchable PDF through
-// the text recognition seam.
+// the block model, so only text and coarse structure survive. DOC, RTF, Markdown and text are
+// read, and text and Markdown written, by `TextDocumentConverter`'s functions. PDF inputs take one
+// of three other routes: page images (JPEG/PNG), text extraction (txt/md), or a searchable PDF
+// through the text recognition seam.
 //
 // Blocking code for the conversion worker; every output goes through StagedOutput.
 class DocumentConverter : public Converter {
@@ -29,7 +30,7 @@ public:
 
     // Word, RTF, Markdown and text only: PDF inputs are refused. For a program linked without
     // the PDF renderer and the picture library that PDF inputs need.
-    static std::shared_ptr<DocumentConverter> withoutPdfInputs();
+    static std::unique_ptr<DocumentConverter> withoutPdfInputs();
 
     MediaKind kind() const override;
     ConversionResult convert(const ConversionRequest& request) override;
@@ -41,13 +42,10 @@ private:
     DocumentContent _readContent(const ConversionRequest& request, const QString& inputId) const;
     ConversionResult _writeBlocks(const ConversionRequest& request,
                                   const QList<DocumentBlock>& blocks) const;
-    // One note for each kind of content the block model left out.
-    static QStringList _droppedContentNotes(const DocumentContent& content);
     ConversionResult _blocksToPdf(const ConversionRequest& request,
                                   const QList<DocumentBlock>& blocks) const;
     ConversionResult _blocksToDocx(const ConversionRequest& request,
                                    const QList<DocumentBlock>& blocks) const;
-    ConversionResult _writeText(const ConversionRequest& request, const QByteArray& utf8) const;
     static PdfWriter::FlowBlock _widgetFor(const DocumentBlock& block);
 
     // The routes of PDF inputs; none in a program that refuses them.

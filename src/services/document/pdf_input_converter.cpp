@@ -8,6 +8,7 @@
 #include "services/conversion/output_naming.h"
 #include "services/conversion/staged_output_set.h"
 #include "services/document/document_blocks.h"
+#include "services/document/document_converter.h"
 #include "services/document/page_image_encoder.h"
 #include "services/document/page_range.h"
 #include "services/document/pdf_text_extractor.h"
@@ -137,3 +138,8 @@ ConversionResult PdfInputConverter::_toImages(const ConversionRequest& request) 
 
     return result;
 }
+
+// Defined here, with the PDF inputs, so that a program built on `withoutPdfInputs()` does not
+// carry them (and the PDF engines they use) along with the rest of the document converter.
+DocumentConverter::DocumentConverter(OcrRoute* ocr, PageRenderLimits renderLimits)
+    : pdfInputs_(std::make_unique<PdfInputConverter>(ocr, renderLimits)) {}

@@ -13,6 +13,7 @@
 #include "models/pdf_split_spec.h"
 #include "models/pdf_tool_job.h"
 #include "models/pdf_tool_result.h"
+#include "services/pdf_tools/pdf_tools_engine.h"
 #include "utils/cancel_token.h"
 
 class QPDF;
@@ -31,31 +32,10 @@ struct PdfImageUse;
 // names in the chosen folder); files are written under a hidden temporary name and moved into
 // place only when complete, and should a chosen name have been taken meanwhile, the next free
 // one is used and reported in the result. The service holds no state.
-class PdfToolsService {
+class PdfToolsService : public PdfToolsEngine {
 public:
     // Inline pictures of at least this many bytes are moved out of the content to be compressed.
     static constexpr size_t inlineImageBytesWorthMoving = 4096;
-
-    // A fraction 0..1, or none while the service cannot tell.
-    using ProgressCallback = std::function<void(std::optional<double>)>;
-    // The output path of one group of a split, given the group and its 0-based position.
-    using SplitOutputPath = std::function<QString(const PdfSplitGroup& group, int index)>;
-
-    // Where a run writes. The file service names outputs after their input in the folder the
-    // settings choose, and makes each name free.
-    struct OutputNames {
-        // "{stem}{suffix}.pdf", such as "report merged.pdf".
-        std::function<QString(const FileInfo& input, const QString& suffix)> suffixed;
-        // "{stem} {label}.pdf", such as "report 1-3.pdf".
-        std::function<QString(const FileInfo& input, const QString& label)> numbered;
-    };
-
-    // What a run tells its caller while it goes, on the worker thread; either may be empty.
-    struct RunObserver {
-        ProgressCallback onProgress;
-        // What is being done, such as "Merging 3 documents".
-        std::function<void(const QString& label)> onLabel;
-    };
 
     // Re-encodes one picture of a document being compressed under the level's policy and
     // says what it did.
@@ -67,13 +47,9 @@ public:
     // Without a picture step compress is refused: a program built without the picture
     // library passes none and hands compress to one that has it.
     explicit PdfToolsService(PictureReencoding reencodePicture);
-    virtual ~PdfToolsService() = default;
 
-    // Runs the job's tool on its files: merge into "{first} merged.pdf", split into
-    // "{name} {label}.pdf" parts, or compress each file into "{name} compressed.pdf", one after
-    // the other, combining their outputs, sizes and notes. Raises what the tool raises.
-    virtual PdfToolResult run(const PdfToolJob& job, const CancelToken& token,
-                              const OutputNames& names, const RunObserver& observer) const;
+    PdfToolResult run(const PdfToolJob& job, const CancelToken& token, const OutputNames& names,
+                      const RunObserver& observer) const override;
 
     // The pages of every input in order, the bookmarks of each pointing at its own pages.
     // Progress: 0, then i / count after each further input, 0.98 before saving, 1.
@@ -92,8 +68,7 @@ public:
                            PdfCompressionLevel level, const ProgressCallback& onProgress,
                            const QString& outputPath) const;
 
-    // None when the file cannot be read as a PDF (missing, damaged, password-protected).
-    std::optional<int> pageCount(const QString& path) const;
+    std::optional<int> pageCount(const QString& path) const override;
 
     // The note shown after compressing. Public so its wording and rounding can be checked
     // against reports that no real file would give exactly.

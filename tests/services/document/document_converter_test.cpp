@@ -35,23 +35,6 @@ namespace {
 using namespace DocumentTestSupport;
 using Blocks = QList<DocumentBlock>;
 
-// A sound one-page PDF whose page draws `content`, its stream left uncompressed.
-QByteArray onePagePdf(const std::string& content) {
-    QPDF document;
-    document.emptyPDF();
-    QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
-    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&document, content));
-    QPDFPageDocumentHelper(document).addPage(
-        QPDFPageObjectHelper(document.makeIndirectObject(page)), false);
-    QPDFWriter writer(document);
-    writer.setOutputMemory();
-    writer.setCompressStreams(false);
-    writer.write();
-    const std::unique_ptr<Buffer> bytes(writer.getBuffer());
-    return QByteArray(reinterpret_cast<const char*>(bytes->getBuffer()),
-                      static_cast<qsizetype>(bytes->getSize()));
-}
-
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -798,7 +781,7 @@ TEST_F(DocumentConversion, DamagedPdfFailsWithAReadableReason) {
 // The command line's document path is built without the PDF renderer: its converter refuses
 // PDF inputs outright and still writes every other document.
 TEST_F(DocumentConversion, WithoutPdfInputsAPdfIsRefusedAndWordStillConverts) {
-    const std::shared_ptr<DocumentConverter> converter = DocumentConverter::withoutPdfInputs();
+    const std::unique_ptr<DocumentConverter> converter = DocumentConverter::withoutPdfInputs();
     const QString pdf = input("paper.pdf", textPdf({{"First paragraph"}}));
     const auto error = failureOf<UnsupportedFormatException>(*converter, request(pdf, "txt"));
     EXPECT_EQ(error.message(), "PDF files cannot be converted by this program.");
