@@ -149,8 +149,10 @@ std::optional<PdfToolKind> leadingPdfTool(int argc, char** argv) {
 // default glibc returns freed memory to the kernel as soon as a little has gathered and faults
 // it back in on the next take; with the worker thread running, each return also interrupts the
 // other cores to flush their address caches. On a 500-page merge that churn cost more than the
-// merge itself. A PDF tool run is one short job, so it keeps freed memory for reuse. (Not for
-// conversions: a batch of large pictures would keep hundreds of megabytes per thread.) Fixing
+// merge itself. A PDF tool run is one short job, so it keeps freed memory for reuse; so do the
+// quick program's document jobs, whose text is read, walked and written in buffers of a few
+// megabytes that then serve each other. (Not for the full program's conversions: a batch of
+// large pictures would keep hundreds of megabytes per thread.) Fixing
 // the trim threshold also fixes the size above which a buffer gets a mapping of its own, which
 // glibc would otherwise raise as it goes: it is set to the highest value glibc would raise it
 // to.
@@ -169,7 +171,8 @@ int runCommandLine(int argc, char** argv, const CommandLineBuild& build) {
     // A PDF tool is over in moments, so it skips what only other work needs: only compress
     // touches pictures, and starting libvips would double what merging or splitting takes.
     const std::optional<PdfToolKind> pdfTool = leadingPdfTool(argc, argv);
-    if (pdfTool) {
+    // Without a hand-over this is the full program, which also runs the picture jobs.
+    if (pdfTool || build.handOff) {
         keepFreedMemoryForReuse();
     }
     QCoreApplication::setApplicationName(QStringLiteral("Ferrowick"));

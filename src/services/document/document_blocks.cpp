@@ -55,6 +55,27 @@ const QRegularExpression& numberedPattern() {
     return pattern;
 }
 
+// The bytes UTF-8 takes for `text`, or more: what cannot be encoded becomes U+FFFD, three
+// bytes, as the encoder writes it.
+qsizetype utf8Length(QStringView text) {
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit < 0x80) {
+            bytes += 1;
+        } else if (unit < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+                   text[i + 1].isLowSurrogate()) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
 }  // namespace
 
 QString DocumentBlocks::trimEnd(const QString& text) {
@@ -138,13 +159,13 @@ QString DocumentBlocks::toMarkdown(const QList<DocumentBlock>& blocks) {
 
 QByteArray DocumentBlocks::toPlainTextUtf8(const QList<DocumentBlock>& blocks) {
     static constexpr QByteArrayView separator("\n\n");
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     qsizetype room = 0;
     for (const DocumentBlock& block : blocks) {
-        room += encoder.requiredSpace(block.text.size()) + separator.size();
+        room += utf8Length(block.text) + separator.size();
     }
-    // Room for the worst case: only the pages the text is written to are ever touched.
+    // Measured first, so that the text fits in memory the reading freed.
     QByteArray bytes(room, Qt::Uninitialized);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     char* const start = bytes.data();
     char* end = start;
     for (const DocumentBlock& block : blocks) {
@@ -157,6 +178,7 @@ QByteArray DocumentBlocks::toPlainTextUtf8(const QList<DocumentBlock>& blocks) {
         }
         end = encoder.appendToBuffer(end, text);
     }
+    Q_ASSERT(end - start <= room);
     bytes.truncate(end - start);
     return bytes;
 }

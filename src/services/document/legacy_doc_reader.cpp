@@ -60,15 +60,18 @@ struct Anchored {
 class StoryWalker {
 public:
     StoryWalker(const PieceTable& pieces, const ParagraphPropertyPages& paragraphs,
-                const StyleSheet& styles)
-        : pieces_(pieces), paragraphs_(paragraphs), styles_(styles) {}
+                const StyleSheet& styles, const Anchored& anchored)
+        : pieces_(pieces), paragraphs_(paragraphs), styles_(styles), anchored_(anchored) {}
 
-    // `text` holds the characters from CP `firstCp` on.
-    DocumentContent walk(const QString& text, quint32 firstCp, const Anchored& anchored = {}) {
-        anchored_ = &anchored;
+    // The story's next characters, from CP `firstCp` on.
+    void walk(QStringView text, quint32 firstCp) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             visit(text[i].unicode(), firstCp + quint32(i));
         }
+    }
+
+    // Ends the last paragraph; the walker is spent.
+    DocumentContent finish() {
         endParagraph(std::nullopt);
         return std::move(content_);
     }
@@ -111,13 +114,13 @@ private:
         if (!visible()) {
             return;
         }
-        if (c == Mark::drawnObject && anchored_->textBoxes.contains(cp)) {
-            boxesAfterParagraph_.push_back(&*anchored_->textBoxes.constFind(cp));
+        if (c == Mark::drawnObject && anchored_.textBoxes.contains(cp)) {
+            boxesAfterParagraph_.push_back(&*anchored_.textBoxes.constFind(cp));
         } else if (c == Mark::picture || c == Mark::drawnObject) {
             ++content_.picturesLeftOut;
         } else if (c == Mark::noteReference) {
-            if (const auto mark = anchored_->noteMarks.constFind(cp);
-                mark != anchored_->noteMarks.cend()) {
+            if (const auto mark = anchored_.noteMarks.constFind(cp);
+                mark != anchored_.noteMarks.cend()) {
                 paragraph_ += QLatin1Char('[') + *mark + QLatin1Char(']');
             }
         } else if (c == Mark::tab) {
@@ -175,7 +178,7 @@ private:
     const PieceTable& pieces_;
     const ParagraphPropertyPages& paragraphs_;
     const StyleSheet& styles_;
-    const Anchored* anchored_ = nullptr;
+    const Anchored& anchored_;
     std::vector<const DocumentContent*> boxesAfterParagraph_;
     std::vector<bool> fieldShowsResult_;  // per open field: past its separator
     qsizetype fieldsInInstruction_ = 0;
@@ -231,19 +234,36 @@ public:
           characters_(characters),
           styles_(styles) {}
 
-    // CPs [first, end); the caller has bounded them by what the file holds.
-    DocumentContent read(quint32 first, quint32 end) const {
-        bool missing = false;
-        return walk(pieces_.text(wordDocument_, first, end, &missing), first);
-    }
-
-    // The same for text already taken from the pieces, from CP `first` on.
-    DocumentContent walk(QString text, quint32 first, const Anchored& anchored = {}) const {
-        leaveOutNotShown(text, first, pieces_, characters_);
-        return StoryWalker(pieces_, paragraphs_, styles_).walk(text, first, anchored);
+    // CPs [first, end); the caller has bounded them by what the file holds. `noneStored`, when
+    // given, tells whether the pieces held none of that text, its every character missing from
+    // the file or zero.
+    DocumentContent read(quint32 first, quint32 end, const Anchored& anchored = {},
+                         bool* noneStored = nullptr) const {
+        StoryWalker walker(pieces_, paragraphs_, styles_, anchored);
+        bool anyMissing = false;
+        bool onlyZeros = true;
+        // A window at a time: a long document's text is never held whole, only its paragraphs,
+        // and each window reuses the memory of the one before.
+        for (quint32 from = first; from < end;) {
+            const quint32 to = from + std::min(end - from, windowCharacters);
+            bool missing = false;
+            QString text = pieces_.text(wordDocument_, from, to, &missing);
+            anyMissing = anyMissing || missing;
+            onlyZeros = onlyZeros && text.count(QChar(0)) == text.size();
+            leaveOutNotShown(text, from, pieces_, characters_);
+            walker.walk(text, from);
+            from = to;
+        }
+        if (noneStored != nullptr) {
+            *noneStored = anyMissing && onlyZeros;
+        }
+        return walker.finish();
     }
 
 private:
+    // Small enough for the allocator to hand the same memory to every window.
+    static constexpr quint32 windowCharacters = 32 * 1024;
+
     QByteArrayView wordDocument_;
     const PieceTable& pieces_;
     const ParagraphPropertyPages& paragraphs_;
@@ -359,11 +379,6 @@ DocumentContent LegacyDocReader::read(const QByteArray& bytes) {
     const quint32 end = std::min<quint64>(
         {fib->ccpText, pieces->pieces().empty() ? 0u : pieces->pieces().back().cpEnd,
          quint64(wordDocument->size())});
-    bool missing = false;
-    QString text = pieces->text(*wordDocument, 0, end, &missing);
-    if (missing && text.count(QChar(0)) == text.size()) {
-        failDamaged(QStringLiteral("the text lies outside the file"));
-    }
     const ParagraphPropertyPages paragraphs =
         ParagraphPropertyPages::parse(*wordDocument, *table, fib->paragraphPropertyPages);
     const CharacterPropertyPages characters =
@@ -400,7 +415,11 @@ DocumentContent LegacyDocReader::read(const QByteArray& bytes) {
                                           storyLength(textBoxesStart, fib->ccpTxbx)),
                       storyStart(textBoxesStart), reader);
 
-    DocumentContent content = reader.walk(std::move(text), 0, anchored);
+    bool noneStored = false;
+    DocumentContent content = reader.read(0, end, anchored, &noneStored);
+    if (noneStored) {
+        failDamaged(QStringLiteral("the text lies outside the file"));
+    }
     appendNotes(notes, reader, content);
     return content;
 }

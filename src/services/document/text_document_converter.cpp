@@ -31,8 +31,7 @@ ConversionResult TextDocumentConverter::convert(const ConversionRequest& request
         throw UnreadableInputException(QStringLiteral("The source file is no longer there."));
     }
     request.report(std::nullopt);
-    const QByteArray bytes = DocumentFiles::readAll(request.input.path);
-    const std::optional<DocumentContent> content = read(bytes, WordFileKind::of(bytes, in), in);
+    const std::optional<DocumentContent> content = readFile(request.input.path, in);
     if (!content) {
         return others_->convert(request);
     }
@@ -40,6 +39,13 @@ ConversionResult TextDocumentConverter::convert(const ConversionRequest& request
     ConversionResult result = FinishedOutput::write(*write(content->blocks, out), request, {});
     result.warnings.append(droppedContentNotes(*content));
     return result;
+}
+
+std::optional<DocumentContent> TextDocumentConverter::readFile(const QString& path,
+                                                               const QString& inputId) {
+    // The file's bytes go before the output is made, which can then take their place.
+    const QByteArray bytes = DocumentFiles::readAll(path);
+    return read(bytes, WordFileKind::of(bytes, inputId), inputId);
 }
 
 std::optional<DocumentContent> TextDocumentConverter::read(const QByteArray& bytes,

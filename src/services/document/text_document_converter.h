@@ -30,6 +30,8 @@ public:
     // reader. Raises for a file it cannot read and for other formats.
     static std::optional<DocumentContent> read(const QByteArray& bytes, const QString& kind,
                                                const QString& inputId);
+    // The same for the file at `path`, which raises when it cannot be read.
+    static std::optional<DocumentContent> readFile(const QString& path, const QString& inputId);
     // The UTF-8 bytes of a .txt or .md output; none for other outputs.
     static std::optional<QByteArray> write(const QList<DocumentBlock>& blocks,
                                            const QString& outputId);
