@@ -65,8 +65,21 @@ public:
 
     // The story's next characters, from CP `firstCp` on.
     void walk(QStringView text, quint32 firstCp) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        for (qsizetype i = 0; i < text.size();) {
+            // Every mark is a control character: the text between them is taken in one piece.
+            qsizetype end = i;
+            while (end < text.size() && text[end].unicode() >= 0x20) {
+                ++end;
+            }
+            if (end > i) {
+                if (visible()) {
+                    paragraph_.append(text.sliced(i, end - i));
+                }
+                i = end;
+                continue;
+            }
             visit(text[i].unicode(), firstCp + quint32(i));
+            ++i;
         }
     }
 

@@ -292,7 +292,8 @@ QString PieceTable::text(QByteArrayView wordDocument, quint32 from, quint32 to,
             leaveOut(count);
         } else if (piece.compressed) {
             for (const char byte : stored) {
-                *next++ = WinAnsi::decode(static_cast<unsigned char>(byte));
+                const auto value = static_cast<unsigned char>(byte);
+                *next++ = value < 0x80 ? char16_t(value) : WinAnsi::decode(value);
             }
         } else {
             for (qint64 k = 0; k < count; ++k) {
