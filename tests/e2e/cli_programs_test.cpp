@@ -37,16 +37,26 @@ bool namesLibrary(const QStringList& libraries, const QString& prefix) {
 TEST(CliPrograms, TheQuickProgramLoadsNeitherThePictureLibraryNorTheDocumentEngines) {
     const QStringList front = neededLibraries(cliPath());
     ASSERT_FALSE(front.isEmpty()) << "readelf read the program";
-    const QStringList engines =
-        neededLibraries(QDir(FERROWICK_BINARY_DIR).filePath("ferrowick-convert-engines.so"));
-    const QStringList full =
-        neededLibraries(QDir(FERROWICK_BINARY_DIR).filePath("ferrowick-convert-full"));
-    for (const QString library : {"libvips", "libqpdf", "libzip", "libhpdf", "libfontconfig"}) {
-        SCOPED_TRACE(library.toStdString());
-        EXPECT_FALSE(namesLibrary(front, library)) << front.join(' ').toStdString();
-        EXPECT_TRUE(namesLibrary(full, library));
-        EXPECT_EQ(namesLibrary(engines, library), library != "libvips")
-            << engines.join(' ').toStdString();
+    const QDir build(FERROWICK_BINARY_DIR);
+    const QStringList full = neededLibraries(build.filePath("ferrowick-convert-full"));
+    const QStringList documents = neededLibraries(build.filePath("ferrowick-document-engines.so"));
+    const QStringList pdfTools = neededLibraries(build.filePath("ferrowick-pdf-tools.so"));
+    const struct {
+        const char* library;
+        bool inDocuments;
+        bool inPdfTools;
+    } cases[] = {
+        {"libvips", false, false}, {"libqpdf", false, true},       {"libzip", true, false},
+        {"libhpdf", true, false},  {"libfontconfig", true, false}, {"libpugixml", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        EXPECT_FALSE(namesLibrary(front, c.library)) << front.join(' ').toStdString();
+        EXPECT_TRUE(namesLibrary(full, c.library));
+        EXPECT_EQ(namesLibrary(documents, c.library), c.inDocuments)
+            << documents.join(' ').toStdString();
+        EXPECT_EQ(namesLibrary(pdfTools, c.library), c.inPdfTools)
+            << pdfTools.join(' ').toStdString();
     }
     EXPECT_TRUE(namesLibrary(front, "libgsf")) << "Word 97 documents are read by the quick program";
 }

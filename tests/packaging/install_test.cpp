@@ -95,7 +95,8 @@ TEST_F(InstalledTree, PutsEveryFileWhereTheDesktopLooksForIt) {
         "bin/ferrowick-convert",
         "libexec/ferrowick/ferrowick-page-renderer",
         "libexec/ferrowick/ferrowick-convert-full",
-        "libexec/ferrowick/ferrowick-convert-engines.so",
+        "libexec/ferrowick/ferrowick-document-engines.so",
+        "libexec/ferrowick/ferrowick-pdf-tools.so",
         QStringLiteral("share/applications/%1.desktop").arg(appId),
         QStringLiteral("share/metainfo/%1.metainfo.xml").arg(appId),
         QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(appId),
@@ -203,8 +204,8 @@ TEST_F(InstalledTree, InstalledCommandLineExportsAPdfPageThroughTheInstalledRend
     EXPECT_GT(header.output.trimmed().toInt(), 500) << "a page, not an icon";
 }
 
-// Merging and writing PDFs run in the engine module that ferrowick-convert loads from libexec.
-TEST_F(InstalledTree, InstalledCommandLineMergesThroughTheInstalledEngineModule) {
+// Merging runs in the PDF tools module that ferrowick-convert loads from libexec.
+TEST_F(InstalledTree, InstalledCommandLineMergesThroughTheInstalledPdfToolsModule) {
     TempFolder work;
     const QString first = ghostscriptLetter(work, "first");
     const QString second = ghostscriptLetter(work, "second");

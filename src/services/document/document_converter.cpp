@@ -1,7 +1,5 @@
 #include "services/document/document_converter.h"
 
-#include <QFileInfo>
-
 #include "models/format_registry.h"
 #include "services/conversion/finished_output.h"
 #include "services/document/document_files.h"
@@ -27,7 +25,7 @@ MediaKind DocumentConverter::kind() const {
 
 ConversionResult DocumentConverter::convert(const ConversionRequest& request) {
     request.checkCancelled();
-    _assertReadable(request.input.path);
+    TextDocumentConverter::assertReadable(request.input.path);
     const QString in = FormatRegistry::canonicalId(request.input.extension);
 
     if (in == QLatin1StringView("pdf")) {
@@ -60,12 +58,6 @@ ConversionResult DocumentConverter::_writeBlocks(const ConversionRequest& reques
     }
     throw ConversionException(
         QStringLiteral("Documents cannot be converted to %1.").arg(request.outputSpec().label));
-}
-
-void DocumentConverter::_assertReadable(const QString& path) const {
-    if (!QFileInfo(path).isFile()) {
-        throw UnreadableInputException(QStringLiteral("The source file is no longer there."));
-    }
 }
 
 DocumentContent DocumentConverter::_readContent(const ConversionRequest& request,

@@ -38,7 +38,6 @@ public:
 private:
     explicit DocumentConverter(std::unique_ptr<Converter> pdfInputs);
 
-    void _assertReadable(const QString& path) const;
     DocumentContent _readContent(const ConversionRequest& request, const QString& inputId) const;
     ConversionResult _writeBlocks(const ConversionRequest& request,
                                   const QList<DocumentBlock>& blocks) const;

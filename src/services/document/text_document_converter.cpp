@@ -27,9 +27,7 @@ ConversionResult TextDocumentConverter::convert(const ConversionRequest& request
     if (in == QLatin1StringView("pdf") || !textOutput) {
         return others_->convert(request);
     }
-    if (!QFileInfo(request.input.path).isFile()) {
-        throw UnreadableInputException(QStringLiteral("The source file is no longer there."));
-    }
+    assertReadable(request.input.path);
     request.report(std::nullopt);
     const std::optional<DocumentContent> content = readFile(request.input.path, in);
     if (!content) {
@@ -39,6 +37,12 @@ ConversionResult TextDocumentConverter::convert(const ConversionRequest& request
     ConversionResult result = FinishedOutput::write(*write(content->blocks, out), request, {});
     result.warnings.append(droppedContentNotes(*content));
     return result;
+}
+
+void TextDocumentConverter::assertReadable(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        throw UnreadableInputException(QStringLiteral("The source file is no longer there."));
+    }
 }
 
 std::optional<DocumentContent> TextDocumentConverter::readFile(const QString& path,

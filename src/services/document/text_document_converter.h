@@ -25,6 +25,8 @@ public:
     MediaKind kind() const override;
     ConversionResult convert(const ConversionRequest& request) override;
 
+    // Raises "The source file is no longer there." when `path` is not a file.
+    static void assertReadable(const QString& path);
     // The blocks of a Word 97–2003, RTF, Markdown or text file, by its kind as `WordFileKind`
     // tells it (`inputId` when the content does not say); none for DOCX, which needs its own
     // reader. Raises for a file it cannot read and for other formats.

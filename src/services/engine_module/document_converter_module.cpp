@@ -11,8 +11,8 @@ ConversionResult DocumentConverterModule::convert(const ConversionRequest& reque
         const std::lock_guard lock(loading_);
         if (!converter_) {
             using Make = Converter* (*)();
-            converter_.reset(reinterpret_cast<Make>(
-                EngineModule::function("ferrowick_make_document_converter"))());
+            converter_.reset(reinterpret_cast<Make>(EngineModule::function(
+                EngineModule::documents, "ferrowick_make_document_converter"))());
         }
     }
     return converter_->convert(request);

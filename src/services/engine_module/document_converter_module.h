@@ -5,8 +5,8 @@
 
 #include "services/conversion/converter.h"
 
-// The document converter of the engine module (without PDF inputs), for the jobs the quick
-// command line's own `TextDocumentConverter` passes on: DOCX in or out, and PDF out.
+// The document converter of the document engine module (without PDF inputs), for the jobs
+// the quick command line's own `TextDocumentConverter` passes on: DOCX in or out, PDF out.
 class DocumentConverterModule final : public Converter {
 public:
     MediaKind kind() const override;

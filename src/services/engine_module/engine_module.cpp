@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <QFile>
+#include <QHash>
+#include <mutex>
 
 #include "utils/companion_program.h"
 #include "utils/conversion_exception.h"
@@ -22,8 +24,7 @@ QString loaderError() {
     return error != nullptr ? QString::fromLocal8Bit(error) : QStringLiteral("unknown error");
 }
 
-Loaded load() {
-    const QString name = QString::fromLatin1(fileName);
+Loaded load(const QString& name) {
     const QString path = CompanionProgram::findModule(name);
     if (path.isEmpty()) {
         return {.failure = QStringLiteral("%1 was not found").arg(name)};
@@ -35,9 +36,10 @@ Loaded load() {
     // The module shares this program's classes, so it must come from the same build.
     using VersionFunction = const char* (*)();
     const auto version =
-        reinterpret_cast<VersionFunction>(::dlsym(handle, "ferrowick_convert_engines_version"));
+        reinterpret_cast<VersionFunction>(::dlsym(handle, "ferrowick_engine_module_version"));
     if (version == nullptr ||
         QLatin1StringView(version()) != QLatin1StringView(FERROWICK_VERSION)) {
+        ::dlclose(handle);
         return {.failure = QStringLiteral("%1 is not from Ferrowick %2")
                                .arg(path, QLatin1StringView(FERROWICK_VERSION))};
     }
@@ -46,17 +48,27 @@ Loaded load() {
 
 }  // namespace
 
-void* function(const char* name) {
-    static const Loaded module = load();  // once, whichever thread asks first
-    void* found = module.handle != nullptr ? ::dlsym(module.handle, name) : nullptr;
+void* function(const char* module, const char* name) {
+    static std::mutex guard;
+    static QHash<QString, Loaded> modules;  // by file name, each loaded once
+    const QString file = QString::fromLatin1(module);
+    Loaded loaded;
+    {
+        const std::lock_guard lock(guard);
+        auto known = modules.constFind(file);
+        if (known == modules.cend()) {
+            known = modules.insert(file, load(file));
+        }
+        loaded = *known;
+    }
+    void* found = loaded.handle != nullptr ? ::dlsym(loaded.handle, name) : nullptr;
     if (found == nullptr) {
         throw ConversionException(
             QStringLiteral("This part of Ferrowick is missing from the installation."),
             QStringLiteral("Reinstall Ferrowick, then try again."),
-            module.handle != nullptr
-                ? QStringLiteral("%1 lacks %2")
-                      .arg(QLatin1StringView(fileName), QLatin1StringView(name))
-                : module.failure);
+            loaded.handle != nullptr
+                ? QStringLiteral("%1 lacks %2").arg(file, QLatin1StringView(name))
+                : loaded.failure);
     }
     return found;
 }

@@ -2,18 +2,19 @@
 
 #include <QString>
 
-// The engines the quick command line (ferrowick-convert) loads only when a job needs them:
-// DOCX reading and writing, PDF writing and the PDF tools, with libzip, pugixml, libharu,
-// fontconfig, qpdf and the cryptography libraries those bring. Loading them takes longer than
-// converting a Word document to text, which needs none of them. They live in the module
-// ferrowick-convert-engines.so (built from src/convert_engines_module), loaded once and never
-// unloaded.
+// The engines the quick command line (ferrowick-convert) loads only when a job needs them.
+// Loading them takes longer than converting a Word document to text, which needs none of
+// them. Each module is loaded once and never unloaded; its entry points are looked up by name
+// (src/engine_modules).
 namespace EngineModule {
 
-inline constexpr const char* fileName = "ferrowick-convert-engines.so";
+// DOCX in and out and PDF out: libzip, pugixml, libharu and fontconfig.
+inline constexpr const char* documents = "ferrowick-document-engines.so";
+// Merge and split: qpdf and the cryptography libraries it brings.
+inline constexpr const char* pdfTools = "ferrowick-pdf-tools.so";
 
-// The module's function `name`; raises "This part of Ferrowick is missing…" when the module
-// is missing, cannot be loaded or comes from another build.
-void* function(const char* name);
+// Function `name` of the module file `module`; raises "This part of Ferrowick is missing…"
+// when the module is missing, cannot be loaded or comes from another build.
+void* function(const char* module, const char* name);
 
 }  // namespace EngineModule

@@ -20,7 +20,8 @@ const PdfToolsEngine& PdfToolsModule::_engine() const {
     const std::lock_guard lock(loading_);
     if (!engine_) {
         using Make = PdfToolsEngine* (*)();
-        engine_.reset(reinterpret_cast<Make>(EngineModule::function("ferrowick_make_pdf_tools"))());
+        engine_.reset(reinterpret_cast<Make>(
+            EngineModule::function(EngineModule::pdfTools, "ferrowick_make_pdf_tools"))());
     }
     return *engine_;
 }

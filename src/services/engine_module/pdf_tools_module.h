@@ -6,8 +6,8 @@
 
 #include "services/pdf_tools/pdf_tools_engine.h"
 
-// The PDF tools of the quick command line: `PdfToolsService` in the engine module, loaded the
-// first time a job merges or splits.
+// The PDF tools of the quick command line: `PdfToolsService` in the PDF tools module, loaded
+// the first time a job merges or splits.
 class PdfToolsModule final : public PdfToolsEngine {
 public:
     PdfToolResult run(const PdfToolJob& job, const CancelToken& token, const OutputNames& names,
