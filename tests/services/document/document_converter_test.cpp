@@ -8,17 +8,13 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <memory>
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <thread>
 #include <vips/vips8>
 
 #include "models/format_registry.h"
 #include "services/document/docx_reader.h"
 #include "services/document/docx_writer.h"
+#include "services/document/text_document_converter.h"
 #include "services/ocr/ocr_route.h"
 #include "services/pdf/pdf_writer.h"
 #include "services/pdf/system_fonts.h"
@@ -81,7 +77,7 @@ protected:
 };
 
 template <typename Exception>
-Exception failureOf(DocumentConverter& converter, const ConversionRequest& request) {
+Exception failureOf(Converter& converter, const ConversionRequest& request) {
     try {
         converter.convert(request);
     } catch (const Exception& error) {
@@ -792,4 +788,62 @@ TEST_F(DocumentConversion, WithoutPdfInputsAPdfIsRefusedAndWordStillConverts) {
     QFile text(written.outputPaths.value(0));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_TRUE(text.readAll().contains("Plain words."));
+}
+
+namespace {
+
+// Stands for the document engine module: records the jobs that reach it.
+class RecordingConverter final : public Converter {
+public:
+    MediaKind kind() const override { return MediaKind::document; }
+
+    ConversionResult convert(const ConversionRequest& request) override {
+        received.append(request.input.name + " > " + request.outputFormatId);
+        return {};
+    }
+
+    QStringList received;
+};
+
+}  // namespace
+
+// The quick command line converts documents to text itself and passes on every job that needs
+// another engine, telling a file's kind by what it holds rather than by its name.
+TEST_F(DocumentConversion, TheQuickConverterMakesTextItselfAndPassesTheRestOn) {
+    auto others = std::make_unique<RecordingConverter>();
+    const RecordingConverter& passedOn = *others;
+    TextDocumentConverter converter(std::move(others));
+    const QByteArray docx = DocxWriter::write({DocumentBlock::paragraph("Inside a DOCX")});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* output;
+        QByteArray written;  // empty when the job is passed on
+    } cases[] = {
+        {"notes.md", "# Notes\n\nBody", "txt", "Notes\n\nBody"},
+        {"plain.txt", "One\n\nTwo", "md", "One\n\nTwo"},
+        {"letter.doc", R"({\rtf1 Saved as RTF\par})", "txt", "Saved as RTF"},
+        {"slides.md", "# Slides", "pdf", {}},
+        {"saved.doc", docx, "txt", {}},
+        {"story.docx", docx, "md", {}},
+        {"paper.pdf", textPdf({{"A paragraph"}}), "txt", {}},
+    };
+    QStringList expectedPassedOn;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConversionRequest job = request(input(c.name, c.bytes), c.output);
+        const ConversionResult result = converter.convert(job);
+        if (c.written.isEmpty()) {
+            expectedPassedOn.append(QString("%1 > %2").arg(c.name, c.output));
+            EXPECT_FALSE(QFile::exists(job.outputPath));
+        } else {
+            EXPECT_EQ(readFile(result.outputPaths.value(0)), c.written);
+        }
+    }
+    EXPECT_EQ(passedOn.received, expectedPassedOn);
+
+    const ConversionRequest gone = request(input("gone.md", "# x"), "txt");
+    QFile::remove(gone.input.path);
+    EXPECT_EQ(failureOf<UnreadableInputException>(converter, gone).message(),
+              "The source file is no longer there.");
 }

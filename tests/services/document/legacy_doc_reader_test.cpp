@@ -162,6 +162,23 @@ TEST(LegacyDocReader, TrackedDeletionsAndHiddenTextAreNotShown) {
                       DocumentBlock::paragraph("Next.")}));
 }
 
+// A long document's text is read in windows of some thirty thousand characters: a paragraph,
+// a field and a tracked deletion that run across a window's edge read as if it were not there.
+TEST(LegacyDocReader, TextRunningAcrossReadingWindowsReadsAsOne) {
+    const QString longRun(32760, QLatin1Char('a'));
+    Document document;
+    document.pieces = {
+        {.text = longRun + " x", .eightBit = true},
+        {.text = QStringLiteral("\x13 PAGEREF _Toc1 \\h \x14"
+                                "7\x15 y"),
+         .eightBit = true},
+        {.text = QString(40000, QLatin1Char('d')), .eightBit = true, .deleted = true},
+        {.text = QStringLiteral(" end \u00e9.\rNext.\r"), .eightBit = false}};
+    EXPECT_EQ(LegacyDocReader::read(LegacyDocFixture::write(document)).blocks,
+              (Blocks{DocumentBlock::paragraph(longRun + QStringLiteral(" x7 y end \u00e9.")),
+                      DocumentBlock::paragraph("Next.")}));
+}
+
 // "Claim¹ and another^i and starred* end. Later² done." with a two-paragraph footnote and
 // one with the author's own mark.
 Document documentWithNotes() {
