@@ -21,8 +21,8 @@ namespace {
 
 const QString programName = QStringLiteral("ferrowick-convert");
 
+// The options; the description, which lists every format, is set only when help is shown.
 void describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(UsageText::description());
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -199,6 +199,7 @@ int runCommandLine(int argc, char** argv, const CommandLineBuild& build) {
     QCoreApplication app(argc, argv);
     // --help-all would add Qt's own options, of which this program has none worth showing.
     if (parser.isSet("help") || parser.isSet("help-all")) {
+        parser.setApplicationDescription(UsageText::description());
         terminal.out(parser.helpText().trimmed());
         return 0;
     }
